@@ -1,0 +1,37 @@
+# Thin wrapper over CMake: one build tree per toolchain under build/.
+JOBS ?= $(shell nproc)
+CMAKE_GEN := -G Ninja
+
+.PHONY: all deps native tsan dlls test clean
+
+all: native dlls
+
+deps:
+	@sh scripts/deps.sh
+
+native:
+	cmake -S . -B build/native $(CMAKE_GEN)
+	cmake --build build/native -j $(JOBS)
+
+tsan:
+	cmake -S . -B build/tsan $(CMAKE_GEN) -DZODAZI_SANITIZE=thread
+	cmake --build build/tsan -j $(JOBS)
+
+build/win32/zodazi.dll build/win64/zodazi.dll: dlls
+
+dlls:
+	cmake -S . -B build/win32 $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+	cmake --build build/win32 -j $(JOBS)
+	cmake -S . -B build/win64 $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
+	cmake --build build/win64 -j $(JOBS)
+
+test: deps
+	$(MAKE) native tsan dlls
+	sh scripts/wine-prefix.sh
+	ctest --test-dir build/native -j $(JOBS) --output-on-failure
+	ctest --test-dir build/tsan -L threads -j $(JOBS) --output-on-failure
+	ctest --test-dir build/win32 -j $(JOBS) --output-on-failure
+	ctest --test-dir build/win64 -j $(JOBS) --output-on-failure
+
+clean:
+	rm -rf build

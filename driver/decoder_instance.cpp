@@ -1,0 +1,44 @@
+// Opening an instance and describing the decoder.
+#include "driver/decoder_instance.h"
+
+#include <new>
+
+#include "driver/fourcc.h"
+
+namespace zodazi {
+
+namespace {
+
+constexpr DWORD IcInfoSize = 568;
+
+template <std::size_t N>
+void CopyWide(WCHAR (&target)[N], const char* text) {
+    std::size_t i = 0;
+    for (; text[i] != '\0' && i + 1 < N; ++i) target[i] = static_cast<WCHAR>(text[i]);
+    target[i] = 0;
+}
+
+}  // namespace
+
+DecoderInstance* DecoderInstance::Open(ICOPEN* open) {
+    if (open->fccType != ICTYPE_VIDEO) return nullptr;
+    DecoderInstance* instance = new (std::nothrow) DecoderInstance;
+    open->dwError = instance ? ICERR_OK : ICERR_MEMORY;
+    return instance;
+}
+
+LRESULT DecoderInstance::GetInfo(ICINFO* info, DWORD_PTR size) {
+    if (!info) return IcInfoSize;
+    if (size < IcInfoSize) return 0;
+    info->dwSize = IcInfoSize;
+    info->fccType = ICTYPE_VIDEO;
+    info->fccHandler = FourccYuy2;
+    info->dwFlags = VIDCF_TEMPORAL;
+    info->dwVersion = 1;
+    info->dwVersionICM = ICVERSION;
+    CopyWide(info->szName, "ZODAZI");
+    CopyWide(info->szDescription, "Quarn YUV Decoder");
+    return IcInfoSize;
+}
+
+}  // namespace zodazi

@@ -1,0 +1,46 @@
+// One open of the driver with an ICOPEN record: the operations that answer
+// its messages, and the state of its decompression sequence.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/decompress_request.h"
+#include "kernels/converters.h"
+#include "platform/win_types.h"
+
+namespace zodazi {
+
+class DecoderInstance {
+public:
+    // Null for a compressor type other than "vidc" (dwError untouched) or when
+    // no memory is left (dwError ICERR_MEMORY).
+    static DecoderInstance* Open(ICOPEN* open);
+
+    LRESULT HandleMessage(DWORD_PTR driverId, HDRVR driver, UINT message, LPARAM lParam1, LPARAM lParam2);
+
+    static LRESULT GetInfo(ICINFO* info, DWORD_PTR size);
+
+    static LRESULT CheckInputFormat(const BITMAPINFOHEADER* input);
+    LRESULT DecompressQuery(const DecompressRequest& request) const;
+    static LRESULT DecompressGetFormat(const BITMAPINFOHEADER* input, BITMAPINFOHEADER* output);
+
+    LRESULT DecompressBegin(const DecompressRequest& request);
+    LRESULT Decompress(const DecompressRequest& request);
+    LRESULT DecompressEnd();
+
+    // 0 while idle, 1 from a successful begin until the end.
+    std::int32_t active = 0;
+    // Chosen by the last successful begin; read only while active.
+    FrameConverter converter = nullptr;
+
+private:
+    // What the sequence began with, so that no later frame makes the
+    // converter read or write beyond the buffers that the begin described.
+    std::uint32_t sequenceLayout = 0;
+    std::int32_t sequenceWidth = 0;
+    std::int32_t sequenceRows = 0;
+
+    bool FrameFitsSequence(const BITMAPINFOHEADER& source) const;
+};
+
+}  // namespace zodazi

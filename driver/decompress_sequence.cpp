@@ -1,0 +1,80 @@
+// The decompression sequence: begin chooses the converter, each frame runs
+// it, end closes the sequence.
+
+#include "driver/decoder_instance.h"
+#include "driver/fourcc.h"
+#include "driver/frame_limits.h"
+#include "driver/frame_copy.h"
+#include "host/adapter_probe.h"
+
+namespace zodazi {
+
+namespace {
+
+std::int32_t Magnitude(std::int32_t value) { return value < 0 ? -value : value; }
+
+FrameConverter ChooseConverter(DWORD inputLayout, const BITMAPINFOHEADER& destination, bool quirk) {
+    const bool bottomUp = destination.biHeight > 0;
+    if (inputLayout == FourccI420) {
+        if (destination.biBitCount == 24) return bottomUp ? I420ToRgb24BottomUp : I420ToRgb24TopDown;
+        return bottomUp ? I420ToRgb555BottomUp : I420ToRgb555TopDown;
+    }
+    if (destination.biCompression == FourccYuy2) return CopyFrame;
+    if (destination.biBitCount == 24) return bottomUp ? Yuy2ToRgb24BottomUp : Yuy2ToRgb24TopDown;
+    if (destination.biCompression == BI_BITFIELDS && !quirk)
+        return bottomUp ? Yuy2ToRgb565BottomUp : Yuy2ToRgb565TopDown;
+    return bottomUp ? Yuy2ToRgb555BottomUp : Yuy2ToRgb555TopDown;
+}
+
+}  // namespace
+
+LRESULT DecoderInstance::DecompressBegin(const DecompressRequest& request) {
+    const LRESULT answer = DecompressQuery(request);
+    if (answer != ICERR_OK) return answer;
+    // An input alone passes the query but leaves no output to convert into.
+    BITMAPINFOHEADER* destination = request.destination;
+    if (!destination) return ICERR_BADFORMAT;
+
+    // The query has bounded the image, so this product cannot overflow.
+    const std::int32_t rows = Magnitude(destination->biHeight);
+    if (destination->biSizeImage == 0)
+        destination->biSizeImage = static_cast<DWORD>(rows * destination->biBitCount * destination->biWidth / 8);
+
+    converter = ChooseConverter(request.source->biCompression, *destination, AdapterQuirkFlag != 0);
+    sequenceLayout = request.source->biCompression;
+    sequenceWidth = destination->biWidth;
+    sequenceRows = rows;
+    active = 1;
+    return ICERR_OK;
+}
+
+bool DecoderInstance::FrameFitsSequence(const BITMAPINFOHEADER& source) const {
+    return source.biCompression == sequenceLayout && source.biWidth <= sequenceWidth &&
+           source.biHeight <= sequenceRows && FrameSizeServed(sequenceLayout, source.biWidth, source.biHeight);
+}
+
+LRESULT DecoderInstance::Decompress(const DecompressRequest& request) {
+    if (!request.source || !request.sourceBits || !request.destinationBits) return ICERR_BADPARAM;
+    bool beganHere = false;
+    if (!active) {
+        const LRESULT answer = DecompressBegin(request);
+        if (answer != ICERR_OK) return answer;
+        beganHere = true;
+    } else if (!FrameFitsSequence(*request.source)) {
+        return ICERR_BADFORMAT;
+    }
+
+    const BITMAPINFOHEADER& source = *request.source;
+    converter(static_cast<const std::uint8_t*>(request.sourceBits), static_cast<std::uint8_t*>(request.destinationBits),
+              static_cast<std::int32_t>(source.biSizeImage), source.biWidth, source.biHeight);
+    if (beganHere) DecompressEnd();
+    return ICERR_OK;
+}
+
+LRESULT DecoderInstance::DecompressEnd() {
+    if (!active) return ICERR_ERROR;
+    active = 0;
+    return ICERR_OK;
+}
+
+}  // namespace zodazi

@@ -1,0 +1,79 @@
+// Format negotiation: the input check, the query and the proposed output.
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "driver/decoder_instance.h"
+#include "driver/fourcc.h"
+#include "driver/frame_limits.h"
+
+namespace zodazi {
+
+namespace {
+
+constexpr DWORD OutputHeaderSize = 40;
+
+std::int64_t Magnitude(std::int64_t value) { return value < 0 ? -value : value; }
+
+bool FitsInt32(std::int64_t value) {
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+bool PairAccepted(DWORD inputLayout, DWORD outputCompression, WORD outputBitCount) {
+    const bool yuy2 = inputLayout == FourccYuy2;
+    if (outputCompression == BI_RGB) return outputBitCount == 24 || outputBitCount == 16;
+    if (outputCompression == BI_BITFIELDS || outputCompression == FourccYuy2) return yuy2 && outputBitCount == 16;
+    return false;
+}
+
+}  // namespace
+
+LRESULT DecoderInstance::CheckInputFormat(const BITMAPINFOHEADER* input) {
+    if (input && (input->biCompression == FourccYuy2 || input->biCompression == FourccI420)) return ICERR_OK;
+    return ICERR_BADFORMAT;
+}
+
+LRESULT DecoderInstance::DecompressQuery(const DecompressRequest& request) const {
+    const BITMAPINFOHEADER* source = request.source;
+    if (CheckInputFormat(source) != ICERR_OK) return ICERR_BADFORMAT;
+
+    const std::int64_t dxSrc = request.dxSrc == -1 ? source->biWidth : request.dxSrc;
+    const std::int64_t dySrc = request.dySrc == -1 ? Magnitude(source->biHeight) : request.dySrc;
+    if (request.xSrc != 0 || request.ySrc != 0 || dxSrc != source->biWidth || dySrc != source->biHeight)
+        return ICERR_BADPARAM;
+
+    const BITMAPINFOHEADER* destination = request.destination;
+    if (!destination) return ICERR_OK;
+
+    const std::int64_t rows = Magnitude(destination->biHeight);
+    const std::int64_t dxDst = request.dxDst == -1 ? destination->biWidth : request.dxDst;
+    const std::int64_t dyDst = request.dyDst == -1 ? rows : request.dyDst;
+    if (request.xDst != 0 || request.yDst != 0 || dxDst != destination->biWidth || dyDst != rows)
+        return ICERR_BADPARAM;
+
+    if (destination->biSize != OutputHeaderSize || dxSrc != dxDst || dySrc != dyDst) return ICERR_BADFORMAT;
+    if (!PairAccepted(source->biCompression, destination->biCompression, destination->biBitCount))
+        return ICERR_BADFORMAT;
+
+    // Sizes no converter serves, and images whose byte count overflows.
+    if (!FrameSizeServed(source->biCompression, destination->biWidth, rows)) return ICERR_BADFORMAT;
+    if (!FitsInt32(rows * destination->biWidth * (destination->biBitCount / 8))) return ICERR_BADFORMAT;
+    return ICERR_OK;
+}
+
+LRESULT DecoderInstance::DecompressGetFormat(const BITMAPINFOHEADER* input, BITMAPINFOHEADER* output) {
+    if (CheckInputFormat(input) != ICERR_OK) return ICERR_BADFORMAT;
+    if (!output) return OutputHeaderSize;
+
+    // Formed exactly: a product that wraps would propose a wrong size.
+    const std::int64_t sizeImage = Magnitude(input->biHeight) * input->biWidth * 24 / 8;
+    if (!FitsInt32(sizeImage)) return ICERR_BADFORMAT;
+
+    std::memmove(output, input, sizeof(BITMAPINFOHEADER));
+    output->biBitCount = 24;
+    output->biCompression = BI_RGB;
+    output->biSizeImage = static_cast<DWORD>(static_cast<std::int32_t>(sizeImage));
+    return ICERR_OK;
+}
+
+}  // namespace zodazi

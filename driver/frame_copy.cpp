@@ -1,0 +1,16 @@
+#include "driver/frame_copy.h"
+
+#include <cstring>
+
+#include "kernels/yuy2_traversal.h"
+
+namespace zodazi {
+
+std::int32_t CopyFrame(const std::uint8_t* source, std::uint8_t* destination, std::int32_t sourceSize,
+                       std::int32_t width, std::int32_t height) {
+    const std::int32_t bytes = Yuy2SourceAmount(sourceSize, width, height);
+    std::memcpy(destination, source, static_cast<std::size_t>(bytes));
+    return bytes;
+}
+
+}  // namespace zodazi

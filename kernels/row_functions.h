@@ -1,0 +1,36 @@
+// The per-row steps that have one variant per instruction set. Only the
+// kernel table names the variants; everything else calls through it.
+#pragma once
+
+#include <cstdint>
+
+namespace zodazi {
+
+// One YUY2 row of `width` pixels (even, at least 2) into packed output:
+// 3 bytes a pixel for RGB24, 2 for the 16-bit layouts.
+typedef void (*Yuy2RowFn)(const std::uint8_t* source, std::uint8_t* destination, int width);
+
+// Two I420 rows of `width` pixels (even, at least 2) that share one chroma
+// row of width / 2 samples in each of the Cb and Cr planes.
+typedef void (*I420RowPairFn)(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma,
+                              const std::uint8_t* cb, const std::uint8_t* cr,
+                              std::uint8_t* upperRow, std::uint8_t* lowerRow, int width);
+
+#define ZODAZI_DECLARE_ROW_FUNCTIONS                                                          \
+    void Yuy2ToRgb24Row(const std::uint8_t* source, std::uint8_t* destination, int width);  \
+    void Yuy2ToRgb555Row(const std::uint8_t* source, std::uint8_t* destination, int width); \
+    void Yuy2ToRgb565Row(const std::uint8_t* source, std::uint8_t* destination, int width); \
+    void I420ToRgb24RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma,   \
+                            const std::uint8_t* cb, const std::uint8_t* cr,                 \
+                            std::uint8_t* upperRow, std::uint8_t* lowerRow, int width);     \
+    void I420ToRgb555RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma,  \
+                             const std::uint8_t* cb, const std::uint8_t* cr,                \
+                             std::uint8_t* upperRow, std::uint8_t* lowerRow, int width);
+
+namespace scalar {
+ZODAZI_DECLARE_ROW_FUNCTIONS
+}
+
+#undef ZODAZI_DECLARE_ROW_FUNCTIONS
+
+}  // namespace zodazi

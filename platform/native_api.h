@@ -1,0 +1,27 @@
+// The native build's stand-in for the platform: the records, the constants
+// and the few calls the driver makes, the calls being fakes that tests script.
+#pragma once
+
+#include "platform/native_records.h"
+
+using namespace zodazi_native;
+
+#define WINAPI
+#define CALLBACK
+#define APIENTRY
+
+#define PLATFORM_CONSTANT(type, name, value) constexpr type name = value;
+#include "platform/native_constants.def"
+#undef PLATFORM_CONSTANT
+
+// Natively a critical section is a recursive mutex that the fakes create.
+struct CRITICAL_SECTION {
+    void* mutex;
+};
+
+void InitializeCriticalSection(CRITICAL_SECTION* section);
+void EnterCriticalSection(CRITICAL_SECTION* section);
+void LeaveCriticalSection(CRITICAL_SECTION* section);
+void DeleteCriticalSection(CRITICAL_SECTION* section);
+
+LRESULT DefDriverProc(DWORD_PTR dwDriverIdentifier, HDRVR hdrvr, UINT uMsg, LPARAM lParam1, LPARAM lParam2);
