@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps native tsan dlls test clean
+.PHONY: all deps native tsan asan dlls test demo bench fuzz dist clean
 
 all: native dlls
 
@@ -13,11 +13,15 @@ native:
 	cmake -S . -B build/native $(CMAKE_GEN)
 	cmake --build build/native -j $(JOBS)
 
+# Thread tests under ThreadSanitizer.
 tsan:
 	cmake -S . -B build/tsan $(CMAKE_GEN) -DZODAZI_SANITIZE=thread
 	cmake --build build/tsan -j $(JOBS)
 
-build/win32/zodazi.dll build/win64/zodazi.dll: dlls
+# Every native test under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan:
+	cmake -S . -B build/asan $(CMAKE_GEN) -DZODAZI_SANITIZE=address,undefined
+	cmake --build build/asan -j $(JOBS)
 
 dlls:
 	cmake -S . -B build/win32 $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
@@ -26,10 +30,11 @@ dlls:
 	cmake --build build/win64 -j $(JOBS)
 
 test: deps
-	$(MAKE) native tsan dlls
+	$(MAKE) native tsan asan dlls
 	sh scripts/wine-prefix.sh
 	ctest --test-dir build/native -j $(JOBS) --output-on-failure
 	ctest --test-dir build/tsan -L threads -j $(JOBS) --output-on-failure
+	ctest --test-dir build/asan -LE slow -j $(JOBS) --output-on-failure
 	ctest --test-dir build/win32 -j $(JOBS) --output-on-failure
 	ctest --test-dir build/win64 -j $(JOBS) --output-on-failure
 

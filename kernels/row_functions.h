@@ -30,6 +30,12 @@ typedef void (*I420RowPairFn)(const std::uint8_t* upperLuma, const std::uint8_t*
 namespace scalar {
 ZODAZI_DECLARE_ROW_FUNCTIONS
 }
+namespace sse2 {
+ZODAZI_DECLARE_ROW_FUNCTIONS
+}
+namespace avx2 {
+ZODAZI_DECLARE_ROW_FUNCTIONS
+}
 
 #undef ZODAZI_DECLARE_ROW_FUNCTIONS
 

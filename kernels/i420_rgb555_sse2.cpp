@@ -1,0 +1,13 @@
+// PLACEHOLDER: forwards to the scalar rows until the SSE2 rows land.
+#include "kernels/row_functions.h"
+
+namespace zodazi {
+namespace sse2 {
+
+void I420ToRgb555RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
+                         const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
+    scalar::I420ToRgb555RowPair(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
+}
+
+}  // namespace sse2
+}  // namespace zodazi

@@ -1,0 +1,16 @@
+// PLACEHOLDER: forwards to the scalar rows until the SSE2 rows land.
+#include "kernels/row_functions.h"
+
+namespace zodazi {
+namespace sse2 {
+
+void Yuy2ToRgb555Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
+    scalar::Yuy2ToRgb555Row(source, destination, width);
+}
+
+void Yuy2ToRgb565Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
+    scalar::Yuy2ToRgb565Row(source, destination, width);
+}
+
+}  // namespace sse2
+}  // namespace zodazi
