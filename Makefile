@@ -37,6 +37,21 @@ test: deps
 	ctest --test-dir build/asan -LE slow -j $(JOBS) --output-on-failure
 	ctest --test-dir build/win32 -j $(JOBS) --output-on-failure
 	ctest --test-dir build/win64 -j $(JOBS) --output-on-failure
+	sh scripts/fuzz.sh 60
+
+# FUZZ_SECONDS=N make fuzz: the fuzz targets for as long as asked.
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	sh scripts/fuzz.sh $(FUZZ_SECONDS)
+
+bench: deps
+	sh scripts/bench.sh
+
+demo: deps
+	sh scripts/demo.sh
+
+dist: deps
+	sh scripts/dist.sh
 
 clean:
 	rm -rf build
