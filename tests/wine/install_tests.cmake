@@ -15,3 +15,13 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
             ${win32_tree}/tests/wine/install_client.exe $<TARGET_FILE:install_client>)
   set_tests_properties(install_uninstall PROPERTIES RESOURCE_LOCK wineprefix_install TIMEOUT 300)
 endif()
+
+# Playback in a real window on a virtual screen, in the installer tests'
+# prefix: it needs a wineserver that runs on that screen.
+add_executable(playback_window playback_window.cpp)
+target_link_libraries(playback_window PRIVATE msvfw32)
+target_link_options(playback_window PRIVATE -static)
+add_test(NAME playback_window
+  COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/check-playback.sh $<TARGET_FILE:playback_window>
+          ${CMAKE_BINARY_DIR}/zodazi.dll ${CMAKE_BINARY_DIR}/playback-check)
+set_tests_properties(playback_window PROPERTIES RESOURCE_LOCK wineprefix_install TIMEOUT 120)
