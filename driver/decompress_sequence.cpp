@@ -35,10 +35,11 @@ LRESULT DecoderInstance::DecompressBegin(const DecompressRequest& request) {
     BITMAPINFOHEADER* destination = request.destination;
     if (!destination) return ICERR_BADFORMAT;
 
-    // The query has bounded the image, so this product cannot overflow.
+    // The query has bounded the image's byte count, so ImageBytes has a value.
     const std::int32_t rows = Magnitude(destination->biHeight);
     if (destination->biSizeImage == 0)
-        destination->biSizeImage = static_cast<DWORD>(rows * destination->biBitCount * destination->biWidth / 8);
+        destination->biSizeImage =
+            static_cast<DWORD>(*ImageBytes(rows, destination->biWidth, destination->biBitCount));
 
     converter = ChooseConverter(request.source->biCompression, *destination, AdapterQuirkFlag != 0);
     sequenceLayout = request.source->biCompression;

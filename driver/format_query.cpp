@@ -1,7 +1,7 @@
 // Format negotiation: the input check, the query and the proposed output.
 #include <cstdint>
 #include <cstring>
-#include <limits>
+#include <optional>
 
 #include "driver/decoder_instance.h"
 #include "driver/fourcc.h"
@@ -14,10 +14,6 @@ namespace {
 constexpr DWORD OutputHeaderSize = 40;
 
 std::int64_t Magnitude(std::int64_t value) { return value < 0 ? -value : value; }
-
-bool FitsInt32(std::int64_t value) {
-    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
-}
 
 bool PairAccepted(DWORD inputLayout, DWORD outputCompression, WORD outputBitCount) {
     const bool yuy2 = inputLayout == FourccYuy2;
@@ -57,7 +53,7 @@ LRESULT DecoderInstance::DecompressQuery(const DecompressRequest& request) const
 
     // Sizes no converter serves, and images whose byte count overflows.
     if (!FrameSizeServed(source->biCompression, destination->biWidth, rows)) return ICERR_BADFORMAT;
-    if (!FitsInt32(rows * destination->biWidth * (destination->biBitCount / 8))) return ICERR_BADFORMAT;
+    if (!ImageBytes(rows, destination->biWidth, destination->biBitCount)) return ICERR_BADFORMAT;
     return ICERR_OK;
 }
 
@@ -66,13 +62,13 @@ LRESULT DecoderInstance::DecompressGetFormat(const BITMAPINFOHEADER* input, BITM
     if (!output) return OutputHeaderSize;
 
     // Formed exactly: a product that wraps would propose a wrong size.
-    const std::int64_t sizeImage = Magnitude(input->biHeight) * input->biWidth * 24 / 8;
-    if (!FitsInt32(sizeImage)) return ICERR_BADFORMAT;
+    const std::optional<std::int32_t> sizeImage = ImageBytes(Magnitude(input->biHeight), input->biWidth, 24);
+    if (!sizeImage) return ICERR_BADFORMAT;
 
     std::memmove(output, input, sizeof(BITMAPINFOHEADER));
     output->biBitCount = 24;
     output->biCompression = BI_RGB;
-    output->biSizeImage = static_cast<DWORD>(static_cast<std::int32_t>(sizeImage));
+    output->biSizeImage = static_cast<DWORD>(*sizeImage);
     return ICERR_OK;
 }
 

@@ -1,13 +1,33 @@
 #include "driver/frame_limits.h"
 
+#include <limits>
+
 #include "driver/fourcc.h"
 
 namespace zodazi {
+
+namespace {
+
+bool FitsInt32(std::int64_t value) {
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+}  // namespace
 
 bool FrameSizeServed(std::uint32_t inputLayout, std::int64_t width, std::int64_t rows) {
     if (width <= 0 || rows <= 0 || width % 2 != 0) return false;
     if (inputLayout == FourccI420) return rows % 2 == 0 && width <= I420MaxWidth && rows <= I420MaxHeight;
     return true;
+}
+
+std::optional<std::int32_t> ImageBytes(std::int64_t rows, std::int64_t width, std::int64_t bitCount) {
+    // Two 32-bit magnitudes give at most 2^62; at 8 bits or more per pixel a
+    // pixel count beyond 32 bits is a byte count beyond them too.
+    const std::int64_t pixels = rows * width;
+    if (!FitsInt32(pixels)) return std::nullopt;
+    const std::int64_t bytes = pixels * bitCount / 8;
+    if (!FitsInt32(bytes)) return std::nullopt;
+    return static_cast<std::int32_t>(bytes);
 }
 
 }  // namespace zodazi
