@@ -1,0 +1,358 @@
+// Format negotiation: the query, its order of checks, the accepted pairs, the
+// frame sizes served, and the proposed output.
+#include <climits>
+#include <cstring>
+
+#include "tests/driver_test_support.h"
+
+namespace driver_test {
+namespace {
+
+class FormatQuery : public DriverTest {
+protected:
+    OpenInstance instance;
+
+    LRESULT QueryEx(ICDECOMPRESSEX record) const {
+        return instance.Send(ICM_DECOMPRESSEX_QUERY, Arg(&record), sizeof(record));
+    }
+};
+
+TEST_F(FormatQuery, InputAloneIsJudgedByCompressionOnly) {
+    struct Case {
+        DWORD compression;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        {FourccYuy2, ICERR_OK},       {FourccI420, ICERR_OK},       {FourccYv12, ICERR_BADFORMAT},
+        {BI_RGB, ICERR_BADFORMAT},    {BI_BITFIELDS, ICERR_BADFORMAT},
+        {0x32797579 /* "yuy2" */, ICERR_BADFORMAT},
+    };
+    for (const Case& c : cases) {
+        BITMAPINFOHEADER input = Header(c.compression, 320, 240, 16);
+        EXPECT_EQ(instance.Query(&input, nullptr), c.answer) << std::hex << c.compression;
+        EXPECT_EQ(zodazi::DecoderInstance::CheckInputFormat(&input), c.answer) << std::hex << c.compression;
+        // The input's biSize, planes, bit count and image size play no part.
+        input.biSize = 108;
+        input.biPlanes = 3;
+        input.biBitCount = 0;
+        input.biSizeImage = 1;
+        EXPECT_EQ(instance.Query(&input, nullptr), c.answer) << std::hex << c.compression;
+    }
+    EXPECT_EQ(zodazi::DecoderInstance::CheckInputFormat(nullptr), ICERR_BADFORMAT);
+}
+
+TEST_F(FormatQuery, PairTableForBothInputs) {
+    struct Case {
+        DWORD compression;
+        WORD bitCount;
+        LRESULT fromYuy2;
+        LRESULT fromI420;
+    };
+    const Case cases[] = {
+        {BI_RGB, 24, ICERR_OK, ICERR_OK},
+        {BI_RGB, 16, ICERR_OK, ICERR_OK},
+        {BI_BITFIELDS, 16, ICERR_OK, ICERR_BADFORMAT},
+        {FourccYuy2, 16, ICERR_OK, ICERR_BADFORMAT},
+        {BI_RGB, 32, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {BI_RGB, 8, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {BI_RGB, 15, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {BI_RGB, 0, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {BI_BITFIELDS, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {BI_BITFIELDS, 32, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccYuy2, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccI420, 12, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccI420, 16, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccYv12, 16, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {1 /* BI_RLE8 */, 8, ICERR_BADFORMAT, ICERR_BADFORMAT},
+    };
+    const BITMAPINFOHEADER yuy2 = Yuy2(320, 240);
+    const BITMAPINFOHEADER i420 = I420(320, 240);
+    for (const Case& c : cases) {
+        for (const LONG height : {240, -240}) {
+            const BITMAPINFOHEADER output = Header(c.compression, 320, height, c.bitCount);
+            EXPECT_EQ(instance.Query(&yuy2, &output), c.fromYuy2)
+                << "YUY2 to " << std::hex << c.compression << std::dec << "/" << c.bitCount << " h " << height;
+            EXPECT_EQ(instance.Query(&i420, &output), c.fromI420)
+                << "I420 to " << std::hex << c.compression << std::dec << "/" << c.bitCount << " h " << height;
+        }
+    }
+}
+
+// The masks that follow a BI_BITFIELDS header are never read.
+TEST_F(FormatQuery, BitfieldsMasksAreNotRead) {
+    struct {
+        BITMAPINFOHEADER header;
+        DWORD masks[3];
+    } output{Header(BI_BITFIELDS, 320, 240, 16), {0x12345678, 0, 0xFFFFFFFF}};
+    const BITMAPINFOHEADER input = Yuy2(320, 240);
+    EXPECT_EQ(instance.Query(&input, &output.header), ICERR_OK);
+}
+
+TEST_F(FormatQuery, OutputMustMatchTheInputSizeAndBeAPlainHeader) {
+    struct Case {
+        LONG width;
+        LONG height;
+        DWORD biSize;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        {320, 240, 40, ICERR_OK},         {320, -240, 40, ICERR_OK},        {320, 480, 40, ICERR_BADFORMAT},
+        {320, -480, 40, ICERR_BADFORMAT}, {160, 240, 40, ICERR_BADFORMAT},  {320, 120, 40, ICERR_BADFORMAT},
+        {320, 240, 44, ICERR_BADFORMAT},  {320, 240, 108, ICERR_BADFORMAT}, {320, 240, 124, ICERR_BADFORMAT},
+        {320, 240, 0, ICERR_BADFORMAT},   {320, 240, 39, ICERR_BADFORMAT},
+    };
+    const BITMAPINFOHEADER input = Yuy2(320, 240);
+    for (const Case& c : cases) {
+        BITMAPINFOHEADER output = Rgb(c.width, c.height, 24);
+        output.biSize = c.biSize;
+        EXPECT_EQ(instance.Query(&input, &output), c.answer) << c.width << "x" << c.height << " biSize " << c.biSize;
+    }
+}
+
+TEST_F(FormatQuery, RectanglesMustBeTheWholeImage) {
+    struct Case {
+        const char* name;
+        int xSrc, ySrc, dxSrc, dySrc, xDst, yDst, dxDst, dyDst;
+        LONG outputHeight;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        {"whole, resolved", 0, 0, -1, -1, 0, 0, -1, -1, 240, ICERR_OK},
+        {"whole, explicit", 0, 0, 320, 240, 0, 0, 320, 240, 240, ICERR_OK},
+        {"top-down, explicit magnitude", 0, 0, 320, 240, 0, 0, 320, 240, -240, ICERR_OK},
+        {"top-down, signed dyDst", 0, 0, 320, 240, 0, 0, 320, -240, -240, ICERR_BADPARAM},
+        {"xSrc 8", 8, 0, -1, -1, 0, 0, -1, -1, 240, ICERR_BADPARAM},
+        {"ySrc 2", 0, 2, -1, -1, 0, 0, -1, -1, 240, ICERR_BADPARAM},
+        {"half dxSrc", 0, 0, 160, -1, 0, 0, -1, -1, 240, ICERR_BADPARAM},
+        {"half dySrc", 0, 0, -1, 120, 0, 0, -1, -1, 240, ICERR_BADPARAM},
+        {"dxSrc -2", 0, 0, -2, -1, 0, 0, -1, -1, 240, ICERR_BADPARAM},
+        {"xDst 8", 0, 0, -1, -1, 8, 0, -1, -1, 240, ICERR_BADPARAM},
+        {"yDst 2", 0, 0, -1, -1, 0, 2, -1, -1, 240, ICERR_BADPARAM},
+        {"half dxDst", 0, 0, -1, -1, 0, 0, 160, -1, 240, ICERR_BADPARAM},
+        {"half dyDst", 0, 0, -1, -1, 0, 0, -1, 120, 240, ICERR_BADPARAM},
+    };
+    BITMAPINFOHEADER input = Yuy2(320, 240);
+    for (const Case& c : cases) {
+        BITMAPINFOHEADER output = Rgb(320, c.outputHeight, 24);
+        ICDECOMPRESSEX record = ExRecord(&input, nullptr, &output, nullptr);
+        record.xSrc = c.xSrc;
+        record.ySrc = c.ySrc;
+        record.dxSrc = c.dxSrc;
+        record.dySrc = c.dySrc;
+        record.xDst = c.xDst;
+        record.yDst = c.yDst;
+        record.dxDst = c.dxDst;
+        record.dyDst = c.dyDst;
+        EXPECT_EQ(QueryEx(record), c.answer) << c.name;
+    }
+}
+
+// A negative source height can only pass the source check with a signed dySrc,
+// and no destination height equals it.
+TEST_F(FormatQuery, TopDownSourceHeight) {
+    BITMAPINFOHEADER input = Yuy2(320, -240);
+    BITMAPINFOHEADER output = Rgb(320, 240, 24);
+    EXPECT_EQ(instance.Query(&input, &output), ICERR_BADPARAM);
+    EXPECT_EQ(instance.Query(&input, nullptr), ICERR_BADPARAM);
+
+    ICDECOMPRESSEX record = ExRecord(&input, nullptr, &output, nullptr);
+    EXPECT_EQ(QueryEx(record), ICERR_BADPARAM);
+    record.dySrc = -240;
+    EXPECT_EQ(QueryEx(record), ICERR_BADFORMAT);
+    output.biHeight = -240;
+    EXPECT_EQ(QueryEx(record), ICERR_BADFORMAT);
+    record.lpbiDst = nullptr;
+    EXPECT_EQ(QueryEx(record), ICERR_OK);
+}
+
+// Several things wrong at once: the earliest check answers.
+TEST_F(FormatQuery, EarliestFailureAnswers) {
+    struct Case {
+        const char* name;
+        DWORD inputCompression;
+        int xSrc;
+        int xDst;
+        DWORD outputSize;
+        WORD outputBitCount;
+        bool output;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        {"input beats source rectangle", FourccYv12, 8, 8, 44, 32, true, ICERR_BADFORMAT},
+        {"input beats everything, no output", FourccYv12, 8, 0, 40, 24, false, ICERR_BADFORMAT},
+        {"source rectangle beats missing output", FourccYuy2, 8, 0, 40, 24, false, ICERR_BADPARAM},
+        {"source rectangle beats output format", FourccYuy2, 8, 0, 44, 32, true, ICERR_BADPARAM},
+        {"destination rectangle beats header size", FourccYuy2, 0, 8, 44, 24, true, ICERR_BADPARAM},
+        {"destination rectangle beats pair", FourccI420, 0, 8, 40, 32, true, ICERR_BADPARAM},
+        {"header size and pair", FourccYuy2, 0, 0, 44, 32, true, ICERR_BADFORMAT},
+    };
+    for (const Case& c : cases) {
+        BITMAPINFOHEADER input = Header(c.inputCompression, 320, 240, 16);
+        BITMAPINFOHEADER output = Rgb(320, 240, c.outputBitCount);
+        output.biSize = c.outputSize;
+        ICDECOMPRESSEX record = ExRecord(&input, nullptr, c.output ? &output : nullptr, nullptr);
+        record.xSrc = c.xSrc;
+        record.xDst = c.xDst;
+        EXPECT_EQ(QueryEx(record), c.answer) << c.name;
+    }
+}
+
+// Beyond the equalities the driver refuses frames no converter serves and
+// images whose byte count does not fit a signed 32-bit value; the input
+// alone is still taken.
+TEST_F(FormatQuery, FrameSizesNoConverterServes) {
+    struct Case {
+        DWORD layout;
+        LONG width;
+        LONG height;  // of the output; the input has its magnitude
+        WORD bitCount;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        {FourccYuy2, 2, 1, 24, ICERR_OK},
+        {FourccYuy2, 322, 240, 24, ICERR_OK},
+        {FourccYuy2, 0, 240, 24, ICERR_BADFORMAT},
+        {FourccYuy2, -320, 240, 24, ICERR_BADFORMAT},
+        {FourccYuy2, INT_MIN, 240, 24, ICERR_BADFORMAT},
+        {FourccYuy2, 320, 0, 24, ICERR_BADFORMAT},
+        {FourccYuy2, 321, 240, 24, ICERR_BADFORMAT},
+        {FourccYuy2, 1, 1, 16, ICERR_BADFORMAT},
+        {FourccI420, 8, 2, 24, ICERR_OK},
+        {FourccI420, 6, 2, 16, ICERR_OK},
+        {FourccI420, 321, 240, 24, ICERR_BADFORMAT},
+        {FourccI420, 320, 241, 24, ICERR_BADFORMAT},
+        {FourccI420, 320, -241, 24, ICERR_BADFORMAT},
+        {FourccI420, 32760, 2, 24, ICERR_OK},
+        {FourccI420, 32762, 2, 24, ICERR_BADFORMAT},
+        {FourccI420, 2, 32766, 24, ICERR_OK},
+        {FourccI420, 2, -32766, 16, ICERR_OK},
+        {FourccI420, 2, 32768, 24, ICERR_BADFORMAT},
+        {FourccI420, 2, -32768, 16, ICERR_BADFORMAT},
+        // |height| * width * bytes per pixel against INT32_MAX.
+        {FourccYuy2, 65536, 10922, 24, ICERR_OK},
+        {FourccYuy2, 65536, 10923, 24, ICERR_BADFORMAT},
+        {FourccYuy2, 65536, -10923, 24, ICERR_BADFORMAT},
+        {FourccYuy2, 65536, 10923, 16, ICERR_OK},
+        {FourccYuy2, 65536, 16383, 16, ICERR_OK},
+        {FourccYuy2, 65536, 16384, 16, ICERR_BADFORMAT},
+        {FourccYuy2, 65536, -16384, 16, ICERR_BADFORMAT},
+        {FourccYuy2, INT_MAX - 1, INT_MAX, 24, ICERR_BADFORMAT},
+        {FourccYuy2, INT_MAX - 1, -INT_MAX, 16, ICERR_BADFORMAT},
+    };
+    for (const Case& c : cases) {
+        const LONG rows = c.height < 0 ? -c.height : c.height;
+        const BITMAPINFOHEADER input = Header(c.layout, c.width, rows, c.layout == FourccI420 ? 12 : 16);
+        const BITMAPINFOHEADER output = Rgb(c.width, c.height, c.bitCount);
+        const char* layout = c.layout == FourccI420 ? "I420 " : "YUY2 ";
+        EXPECT_EQ(instance.Query(&input, &output), c.answer)
+            << layout << c.width << "x" << c.height << "/" << c.bitCount;
+        EXPECT_EQ(instance.Query(&input, nullptr), ICERR_OK) << layout << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(FormatQuery, QueryChangesNothing) {
+    BITMAPINFOHEADER input = Yuy2(320, 240);
+    BITMAPINFOHEADER output = Rgb(320, 240, 24);
+    const BITMAPINFOHEADER inputBefore = input;
+    const BITMAPINFOHEADER outputBefore = output;
+    EXPECT_EQ(instance.Query(&input, &output), ICERR_OK);
+    EXPECT_EQ(std::memcmp(&input, &inputBefore, sizeof(input)), 0);
+    EXPECT_EQ(std::memcmp(&output, &outputBefore, sizeof(output)), 0);
+    EXPECT_EQ(instance->active, 0);
+}
+
+class ProposedFormat : public DriverTest {
+protected:
+    OpenInstance instance;
+
+    LRESULT Propose(const BITMAPINFOHEADER* input, BITMAPINFOHEADER* output) const {
+        return instance.Send(ICM_DECOMPRESS_GET_FORMAT, Arg(input), Arg(output));
+    }
+};
+
+TEST_F(ProposedFormat, SizeQueryAndBadInput) {
+    const BITMAPINFOHEADER yuy2 = Yuy2(320, 240);
+    const BITMAPINFOHEADER i420 = I420(320, 240);
+    const BITMAPINFOHEADER yv12 = Header(FourccYv12, 320, 240, 12);
+    EXPECT_EQ(Propose(&yuy2, nullptr), 40);
+    EXPECT_EQ(Propose(&i420, nullptr), 40);
+    EXPECT_EQ(Propose(&yv12, nullptr), ICERR_BADFORMAT);
+    EXPECT_EQ(Propose(nullptr, nullptr), ICERR_BADFORMAT);
+
+    BITMAPINFOHEADER output;
+    std::memset(&output, 0xAB, sizeof(output));
+    const BITMAPINFOHEADER before = output;
+    EXPECT_EQ(Propose(&yv12, &output), ICERR_BADFORMAT);
+    EXPECT_EQ(std::memcmp(&output, &before, sizeof(output)), 0);
+}
+
+TEST_F(ProposedFormat, SameSizeRgb24CopiedFromTheInput) {
+    struct Case {
+        DWORD layout;
+        LONG width;
+        LONG height;
+        DWORD sizeImage;
+    };
+    const Case cases[] = {
+        {FourccYuy2, 320, 240, 230400},   {FourccYuy2, 320, -240, 230400}, {FourccYuy2, 321, 240, 231120},
+        {FourccI420, 320, 240, 230400},   {FourccI420, 320, -240, 230400},
+        // The product of the three wraps 32 bits; the size itself does not.
+        {FourccYuy2, 65536, 10000, 1966080000u}, {FourccYuy2, 65536, 10922, 2147352576u},
+    };
+    for (const Case& c : cases) {
+        BITMAPINFOHEADER input = Header(c.layout, c.width, c.height, 16);
+        input.biSizeImage = 99;
+        input.biXPelsPerMeter = 2835;
+        input.biYPelsPerMeter = -7;
+        input.biClrUsed = 5;
+        input.biClrImportant = 6;
+        input.biPlanes = 2;
+        BITMAPINFOHEADER output;
+        std::memset(&output, 0xAB, sizeof(output));
+        ASSERT_EQ(Propose(&input, &output), ICERR_OK) << c.width << "x" << c.height;
+        EXPECT_EQ(output.biSize, 40u);
+        EXPECT_EQ(output.biWidth, c.width);
+        EXPECT_EQ(output.biHeight, c.height);
+        EXPECT_EQ(output.biPlanes, 2);
+        EXPECT_EQ(output.biBitCount, 24);
+        EXPECT_EQ(output.biCompression, BI_RGB);
+        EXPECT_EQ(output.biSizeImage, c.sizeImage) << c.width << "x" << c.height;
+        EXPECT_EQ(output.biXPelsPerMeter, 2835);
+        EXPECT_EQ(output.biYPelsPerMeter, -7);
+        EXPECT_EQ(output.biClrUsed, 5u);
+        EXPECT_EQ(output.biClrImportant, 6u);
+    }
+}
+
+TEST_F(ProposedFormat, OversizedImageGetsNoProposal) {
+    struct Case {
+        LONG width;
+        LONG height;
+    };
+    const Case cases[] = {{65536, 10923}, {65536, -10923}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MIN, 1}};
+    for (const Case& c : cases) {
+        const BITMAPINFOHEADER input = Header(FourccYuy2, c.width, c.height, 16);
+        BITMAPINFOHEADER output;
+        std::memset(&output, 0xAB, sizeof(output));
+        const BITMAPINFOHEADER before = output;
+        EXPECT_EQ(Propose(&input, &output), ICERR_BADFORMAT) << c.width << "x" << c.height;
+        EXPECT_EQ(std::memcmp(&output, &before, sizeof(output)), 0);
+    }
+}
+
+// The proposal copies biSize whatever it says, and the query takes only 40.
+TEST_F(ProposedFormat, ExtendedInputHeaderYieldsARefusedProposal) {
+    BITMAPINFOHEADER input = Yuy2(320, 240);
+    input.biSize = 44;
+    BITMAPINFOHEADER output{};
+    ASSERT_EQ(Propose(&input, &output), ICERR_OK);
+    EXPECT_EQ(output.biSize, 44u);
+    EXPECT_EQ(instance.Query(&input, &output), ICERR_BADFORMAT);
+
+    input.biSize = 40;
+    ASSERT_EQ(Propose(&input, &output), ICERR_OK);
+    EXPECT_EQ(instance.Query(&input, &output), ICERR_OK);
+}
+
+}  // namespace
+}  // namespace driver_test

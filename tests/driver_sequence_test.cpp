@@ -1,0 +1,426 @@
+// The decompression sequence: begin, frames, end, the converter each format
+// pair gets, and what a frame may and may not make the converter touch.
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "driver/frame_copy.h"
+#include "host/adapter_probe.h"
+#include "tests/driver_test_support.h"
+
+namespace driver_test {
+namespace {
+
+using zodazi::FrameConverter;
+
+// Sets the adapter quirk for one test and restores it afterwards.
+class QuirkSetting {
+public:
+    explicit QuirkSetting(std::int32_t value) : saved_(zodazi::AdapterQuirkFlag) { zodazi::AdapterQuirkFlag = value; }
+    ~QuirkSetting() { zodazi::AdapterQuirkFlag = saved_; }
+    QuirkSetting(const QuirkSetting&) = delete;
+    QuirkSetting& operator=(const QuirkSetting&) = delete;
+
+private:
+    std::int32_t saved_;
+};
+
+class DecompressSequence : public DriverTest {
+protected:
+    OpenInstance instance;
+};
+
+TEST_F(DecompressSequence, BeginCompletesAMissingImageSize) {
+    struct Case {
+        DWORD layout;
+        DWORD compression;
+        WORD bitCount;
+        LONG width;
+        LONG height;
+        DWORD preset;
+        LRESULT answer;
+        DWORD sizeImage;
+    };
+    const Case cases[] = {
+        {FourccYuy2, BI_RGB, 24, 320, 240, 0, ICERR_OK, 230400},
+        {FourccYuy2, BI_RGB, 24, 320, -240, 0, ICERR_OK, 230400},
+        {FourccYuy2, BI_RGB, 16, 320, 240, 0, ICERR_OK, 153600},
+        {FourccYuy2, BI_RGB, 16, 320, -240, 0, ICERR_OK, 153600},
+        {FourccYuy2, BI_BITFIELDS, 16, 320, 240, 0, ICERR_OK, 153600},
+        {FourccYuy2, FourccYuy2, 16, 320, -240, 0, ICERR_OK, 153600},
+        {FourccI420, BI_RGB, 24, 320, -240, 0, ICERR_OK, 230400},
+        {FourccI420, BI_RGB, 16, 320, 240, 0, ICERR_OK, 153600},
+        {FourccYuy2, BI_RGB, 24, 322, 240, 0, ICERR_OK, 231840},
+        // Set by the caller, even wrongly: left alone.
+        {FourccYuy2, BI_RGB, 24, 320, 240, 12345, ICERR_OK, 12345},
+        {FourccYuy2, BI_RGB, 16, 320, -240, 1, ICERR_OK, 1},
+        // Height times bit count times width wraps 32 bits; the size does not.
+        {FourccYuy2, BI_RGB, 24, 32768, 16384, 0, ICERR_OK, 1610612736},
+        {FourccYuy2, BI_RGB, 24, 32768, -16384, 0, ICERR_OK, 1610612736},
+        // A refused begin changes no header.
+        {FourccYuy2, BI_RGB, 32, 320, 240, 0, ICERR_BADFORMAT, 0},
+    };
+    for (const Case& c : cases) {
+        const BITMAPINFOHEADER input = Header(c.layout, c.width, c.height < 0 ? -c.height : c.height, 16);
+        BITMAPINFOHEADER output = Header(c.compression, c.width, c.height, c.bitCount);
+        output.biSizeImage = c.preset;
+        EXPECT_EQ(instance.Begin(&input, &output), c.answer) << c.width << "x" << c.height << "/" << c.bitCount;
+        EXPECT_EQ(output.biSizeImage, c.sizeImage) << c.width << "x" << c.height << "/" << c.bitCount;
+    }
+}
+
+TEST_F(DecompressSequence, ConverterChosenByLayoutsOrientationAndQuirk) {
+    struct Case {
+        DWORD layout;
+        DWORD compression;
+        WORD bitCount;
+        std::int32_t quirk;
+        FrameConverter bottomUp;
+        FrameConverter topDown;
+    };
+    const Case cases[] = {
+        {FourccYuy2, BI_RGB, 24, 0, zodazi::Yuy2ToRgb24BottomUp, zodazi::Yuy2ToRgb24TopDown},
+        {FourccYuy2, BI_RGB, 24, 1, zodazi::Yuy2ToRgb24BottomUp, zodazi::Yuy2ToRgb24TopDown},
+        {FourccYuy2, BI_RGB, 16, 0, zodazi::Yuy2ToRgb555BottomUp, zodazi::Yuy2ToRgb555TopDown},
+        {FourccYuy2, BI_RGB, 16, 1, zodazi::Yuy2ToRgb555BottomUp, zodazi::Yuy2ToRgb555TopDown},
+        {FourccYuy2, BI_BITFIELDS, 16, 0, zodazi::Yuy2ToRgb565BottomUp, zodazi::Yuy2ToRgb565TopDown},
+        {FourccYuy2, BI_BITFIELDS, 16, 1, zodazi::Yuy2ToRgb555BottomUp, zodazi::Yuy2ToRgb555TopDown},
+        {FourccYuy2, BI_BITFIELDS, 16, -7, zodazi::Yuy2ToRgb555BottomUp, zodazi::Yuy2ToRgb555TopDown},
+        {FourccYuy2, FourccYuy2, 16, 0, zodazi::CopyFrame, zodazi::CopyFrame},
+        {FourccYuy2, FourccYuy2, 16, 1, zodazi::CopyFrame, zodazi::CopyFrame},
+        {FourccI420, BI_RGB, 24, 0, zodazi::I420ToRgb24BottomUp, zodazi::I420ToRgb24TopDown},
+        {FourccI420, BI_RGB, 24, 1, zodazi::I420ToRgb24BottomUp, zodazi::I420ToRgb24TopDown},
+        {FourccI420, BI_RGB, 16, 0, zodazi::I420ToRgb555BottomUp, zodazi::I420ToRgb555TopDown},
+        {FourccI420, BI_RGB, 16, 1, zodazi::I420ToRgb555BottomUp, zodazi::I420ToRgb555TopDown},
+    };
+    for (const Case& c : cases) {
+        const QuirkSetting quirk(c.quirk);
+        const BITMAPINFOHEADER input = Header(c.layout, 320, 240, 16);
+        for (const LONG height : {240, -240}) {
+            BITMAPINFOHEADER output = Header(c.compression, 320, height, c.bitCount);
+            ASSERT_EQ(instance.Begin(&input, &output), ICERR_OK);
+            EXPECT_EQ(instance->active, 1);
+            EXPECT_EQ(instance->converter, height > 0 ? c.bottomUp : c.topDown)
+                << std::hex << c.layout << " to " << c.compression << std::dec << "/" << c.bitCount << " quirk "
+                << c.quirk << " h " << height;
+        }
+        EXPECT_EQ(instance.End(), ICERR_OK);
+    }
+}
+
+// Each script starts on a fresh, idle instance.
+TEST(DecompressStates, EveryTransition) {
+    enum Op { Begin, BeginRefused, Frame, FrameBadOutput, End };
+    struct Step {
+        Op op;
+        LRESULT answer;
+        std::int32_t activeAfter;
+        bool converts;
+    };
+    struct Script {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Script scripts[] = {
+        {"idle begin", {{Begin, ICERR_OK, 1, false}}},
+        {"idle begin refused", {{BeginRefused, ICERR_BADFORMAT, 0, false}}},
+        {"active begin", {{Begin, ICERR_OK, 1, false}, {Begin, ICERR_OK, 1, false}}},
+        {"active begin refused", {{Begin, ICERR_OK, 1, false}, {BeginRefused, ICERR_BADFORMAT, 1, false}}},
+        {"active frame", {{Begin, ICERR_OK, 1, false}, {Frame, ICERR_OK, 1, true}, {Frame, ICERR_OK, 1, true}}},
+        // The output header is read at begin only.
+        {"active frame, other output", {{Begin, ICERR_OK, 1, false}, {FrameBadOutput, ICERR_OK, 1, true}}},
+        {"idle frame", {{Frame, ICERR_OK, 0, true}, {End, ICERR_ERROR, 0, false}}},
+        {"idle frame refused", {{FrameBadOutput, ICERR_BADFORMAT, 0, false}, {End, ICERR_ERROR, 0, false}}},
+        {"active end", {{Begin, ICERR_OK, 1, false}, {End, ICERR_OK, 0, false}}},
+        {"idle end", {{End, ICERR_ERROR, 0, false}}},
+        {"two ends", {{Begin, ICERR_OK, 1, false}, {End, ICERR_OK, 0, false}, {End, ICERR_ERROR, 0, false}}},
+        {"again after end",
+         {{Begin, ICERR_OK, 1, false}, {End, ICERR_OK, 0, false}, {Begin, ICERR_OK, 1, false},
+          {Frame, ICERR_OK, 1, true}, {End, ICERR_OK, 0, false}}},
+    };
+    const int width = 4, height = 2;
+    const std::vector<std::uint8_t> source = Yuy2Frame(width, height, {235});
+    for (const Script& script : scripts) {
+        OpenInstance instance;
+        for (std::size_t i = 0; i < script.steps.size(); ++i) {
+            const Step& step = script.steps[i];
+            BITMAPINFOHEADER input = Yuy2(width, height);
+            BITMAPINFOHEADER output = Rgb(width, height, 24);
+            if (step.op == BeginRefused || step.op == FrameBadOutput) output.biBitCount = 32;
+            GuardedOutput pixels(width * height * 3);
+            LRESULT answer = 0;
+            switch (step.op) {
+                case Begin:
+                case BeginRefused:
+                    answer = instance.Begin(&input, &output);
+                    break;
+                case Frame:
+                case FrameBadOutput:
+                    answer = instance.Frame(&input, source.data(), &output, pixels.data());
+                    break;
+                case End:
+                    answer = instance.End();
+                    break;
+            }
+            EXPECT_EQ(answer, step.answer) << script.name << ", step " << i;
+            EXPECT_EQ(instance->active, step.activeAfter) << script.name << ", step " << i;
+            EXPECT_EQ(pixels.FirstWrittenFrom(0), step.converts ? 0 : -1) << script.name << ", step " << i;
+            EXPECT_TRUE(pixels.TailUntouched()) << script.name << ", step " << i;
+        }
+    }
+}
+
+TEST_F(DecompressSequence, RefusedBeginKeepsTheRunningSequence) {
+    BITMAPINFOHEADER input = Yuy2(320, 240);
+    BITMAPINFOHEADER output = Rgb(320, 240, 24);
+    ASSERT_EQ(instance.Begin(&input, &output), ICERR_OK);
+
+    BITMAPINFOHEADER refused = Rgb(320, -240, 32);
+    EXPECT_EQ(instance.Begin(&input, &refused), ICERR_BADFORMAT);
+    EXPECT_EQ(instance.Begin(&input, nullptr), ICERR_BADFORMAT);
+    BITMAPINFOHEADER topDownInput = Yuy2(320, -240);
+    EXPECT_EQ(instance.Begin(&topDownInput, &output), ICERR_BADPARAM);
+    EXPECT_EQ(instance->active, 1);
+    EXPECT_EQ(instance->converter, zodazi::Yuy2ToRgb24BottomUp);
+    EXPECT_EQ(refused.biSizeImage, 0u);
+}
+
+// Without an output header there is nothing to choose a converter for.
+TEST_F(DecompressSequence, NoOutputHeaderNeverBegins) {
+    BITMAPINFOHEADER input = Yuy2(4, 2);
+    const std::vector<std::uint8_t> source = Yuy2Frame(4, 2, {235});
+    GuardedOutput pixels(4 * 2 * 3);
+
+    EXPECT_EQ(instance.Begin(&input, nullptr), ICERR_BADFORMAT);
+    EXPECT_EQ(instance->active, 0);
+    ICDECOMPRESSEX record = ExRecord(&input, source.data(), nullptr, pixels.data());
+    EXPECT_EQ(instance.Send(ICM_DECOMPRESSEX_BEGIN, Arg(&record), sizeof(record)), ICERR_BADFORMAT);
+    EXPECT_EQ(instance->active, 0);
+    EXPECT_EQ(instance.Send(ICM_DECOMPRESSEX, Arg(&record), sizeof(record)), ICERR_BADFORMAT);
+    EXPECT_EQ(instance->active, 0);
+    EXPECT_EQ(instance.Frame(&input, source.data(), nullptr, pixels.data()), ICERR_BADFORMAT);
+    EXPECT_EQ(instance->active, 0);
+    EXPECT_TRUE(pixels.Untouched());
+}
+
+// Judged before any implicit begin, so a refused idle frame completes no
+// header either.
+TEST_F(DecompressSequence, FrameWithoutHeaderOrPixelsIsRefused) {
+    const std::vector<std::uint8_t> source = Yuy2Frame(4, 2, {235});
+    for (const bool active : {false, true}) {
+        BITMAPINFOHEADER input = Yuy2(4, 2);
+        BITMAPINFOHEADER output = Rgb(4, 2, 24);
+        if (active) {
+            ASSERT_EQ(instance.Begin(&input, &output), ICERR_OK);
+        }
+        output.biSizeImage = 0;
+        GuardedOutput pixels(4 * 2 * 3);
+
+        EXPECT_EQ(instance.Frame(nullptr, source.data(), &output, pixels.data()), ICERR_BADPARAM);
+        EXPECT_EQ(instance.Frame(&input, nullptr, &output, pixels.data()), ICERR_BADPARAM);
+        EXPECT_EQ(instance.Frame(&input, source.data(), &output, nullptr), ICERR_BADPARAM);
+        ICDECOMPRESSEX record = ExRecord(&input, nullptr, &output, pixels.data());
+        EXPECT_EQ(instance.Send(ICM_DECOMPRESSEX, Arg(&record), sizeof(record)), ICERR_BADPARAM);
+
+        EXPECT_TRUE(pixels.Untouched()) << "active " << active;
+        EXPECT_EQ(output.biSizeImage, 0u) << "active " << active;
+        EXPECT_EQ(instance->active, active ? 1 : 0);
+    }
+}
+
+// The converter sizes its writes by the frame's header, the buffers were
+// sized by the begin's: a frame may be smaller than the sequence, never
+// larger, never of another layout, never of a size no converter serves.
+TEST_F(DecompressSequence, ActiveFrameMustFitTheSequence) {
+    struct Case {
+        const char* name;
+        DWORD layout;
+        LONG width;
+        LONG height;
+    };
+    const Case yuy2Refused[] = {
+        {"odd width", FourccYuy2, 15, 8},    {"zero width", FourccYuy2, 0, 8},
+        {"negative width", FourccYuy2, -16, 8}, {"zero height", FourccYuy2, 16, 0},
+        {"top-down source", FourccYuy2, 16, -8}, {"wider", FourccYuy2, 18, 8},
+        {"taller", FourccYuy2, 16, 9},        {"other layout", FourccI420, 16, 8},
+        {"unknown layout", FourccYv12, 16, 8},
+    };
+    const Case i420Refused[] = {
+        {"odd height", FourccI420, 16, 7}, {"odd width", FourccI420, 15, 8},
+        {"wider", FourccI420, 18, 8},      {"other layout", FourccYuy2, 16, 8},
+    };
+    struct Sequence {
+        DWORD layout;
+        const Case* begin;
+        const Case* end;
+    };
+    const Sequence sequences[] = {
+        {FourccYuy2, std::begin(yuy2Refused), std::end(yuy2Refused)},
+        {FourccI420, std::begin(i420Refused), std::end(i420Refused)},
+    };
+    const std::vector<std::uint8_t> source(4096, 128);
+    for (const Sequence& sequence : sequences) {
+        BITMAPINFOHEADER input = Header(sequence.layout, 16, 8, 16);
+        BITMAPINFOHEADER output = Rgb(16, 8, 24);
+        ASSERT_EQ(instance.Begin(&input, &output), ICERR_OK);
+        for (const Case* c = sequence.begin; c != sequence.end; ++c) {
+            BITMAPINFOHEADER frame = Header(c->layout, c->width, c->height, 16);
+            frame.biSizeImage = 16 * 8 * 2;
+            GuardedOutput pixels(16 * 8 * 3);
+            EXPECT_EQ(instance.Frame(&frame, source.data(), &output, pixels.data()), ICERR_BADFORMAT) << c->name;
+            EXPECT_TRUE(pixels.Untouched()) << c->name;
+            EXPECT_EQ(instance->active, 1) << c->name;
+        }
+        GuardedOutput pixels(16 * 8 * 3);
+        EXPECT_EQ(instance.Frame(&input, source.data(), &output, pixels.data()), ICERR_OK);
+        EXPECT_EQ(pixels.FirstWrittenFrom(0), 0);
+        EXPECT_TRUE(pixels.TailUntouched());
+        EXPECT_EQ(instance.End(), ICERR_OK);
+    }
+}
+
+// Pixel value of white (Y 235) and black (Y 16) in each output layout.
+struct OutputPixels {
+    std::vector<std::uint8_t> white;
+    std::vector<std::uint8_t> black;
+};
+const OutputPixels Rgb24Pixels{{0xFE, 0xFF, 0xFE}, {0, 0, 0}};
+const OutputPixels Rgb555Pixels{{0xFF, 0x7F}, {0, 0}};
+const OutputPixels Rgb565Pixels{{0xFF, 0xFF}, {0, 0}};
+
+// Picture row r is white when r is even, black when odd, in the output
+// orientation.
+std::vector<std::uint8_t> StripedOutput(const OutputPixels& pixels, int width, int height, bool bottomUp) {
+    std::vector<std::uint8_t> output;
+    for (int row = 0; row < height; ++row) {
+        const int pictureRow = bottomUp ? height - 1 - row : row;
+        const std::vector<std::uint8_t>& pixel = pictureRow % 2 == 0 ? pixels.white : pixels.black;
+        for (int x = 0; x < width; ++x) output.insert(output.end(), pixel.begin(), pixel.end());
+    }
+    return output;
+}
+
+// Whatever the frame is marked (hurry-up, preroll, not a key frame), it is
+// converted; the plain and the EX messages alike.
+TEST_F(DecompressSequence, FramesConvert) {
+    struct Case {
+        const char* name;
+        DWORD layout;
+        DWORD compression;
+        WORD bitCount;
+        std::int32_t quirk;
+        const OutputPixels* pixels;  // null: the source copied
+    };
+    const Case cases[] = {
+        {"YUY2 to RGB24", FourccYuy2, BI_RGB, 24, 0, &Rgb24Pixels},
+        {"YUY2 to RGB555", FourccYuy2, BI_RGB, 16, 0, &Rgb555Pixels},
+        {"YUY2 to RGB565", FourccYuy2, BI_BITFIELDS, 16, 0, &Rgb565Pixels},
+        {"YUY2 to RGB565, quirk", FourccYuy2, BI_BITFIELDS, 16, 1, &Rgb555Pixels},
+        {"YUY2 copied", FourccYuy2, FourccYuy2, 16, 0, nullptr},
+        {"I420 to RGB24", FourccI420, BI_RGB, 24, 0, &Rgb24Pixels},
+        {"I420 to RGB555", FourccI420, BI_RGB, 16, 0, &Rgb555Pixels},
+    };
+    const int width = 8, height = 4;
+    for (const Case& c : cases) {
+        const QuirkSetting quirk(c.quirk);
+        const bool i420 = c.layout == FourccI420;
+        const std::vector<std::uint8_t> source =
+            i420 ? I420Frame(width, height, {235, 16}) : Yuy2Frame(width, height, {235, 16});
+        for (const LONG outputHeight : {height, -height}) {
+            for (const bool ex : {false, true}) {
+                BITMAPINFOHEADER input = i420 ? I420(width, height) : Yuy2(width, height);
+                BITMAPINFOHEADER output = Header(c.compression, width, outputHeight, c.bitCount);
+                const std::vector<std::uint8_t> expected =
+                    c.pixels ? StripedOutput(*c.pixels, width, height, outputHeight > 0) : source;
+                GuardedOutput pixels(expected.size());
+                if (ex) {
+                    ICDECOMPRESSEX record = ExRecord(&input, source.data(), &output, pixels.data());
+                    record.dwFlags = EveryFrameFlag;
+                    ASSERT_EQ(instance.Send(ICM_DECOMPRESSEX_BEGIN, Arg(&record), sizeof(record)), ICERR_OK);
+                    EXPECT_EQ(instance.Send(ICM_DECOMPRESSEX, Arg(&record), sizeof(record)), ICERR_OK);
+                    EXPECT_EQ(instance.Send(ICM_DECOMPRESSEX_END), ICERR_OK);
+                } else {
+                    ASSERT_EQ(instance.Begin(&input, &output), ICERR_OK);
+                    ICDECOMPRESS frame{};
+                    frame.dwFlags = EveryFrameFlag;
+                    frame.lpbiInput = &input;
+                    frame.lpInput = const_cast<std::uint8_t*>(source.data());
+                    frame.lpbiOutput = &output;
+                    frame.lpOutput = pixels.data();
+                    frame.ckid = 0xFFFFFFFF;
+                    EXPECT_EQ(instance.Send(ICM_DECOMPRESS, Arg(&frame), sizeof(frame)), ICERR_OK);
+                    EXPECT_EQ(instance.End(), ICERR_OK);
+                }
+                const std::string label = std::string(c.name) + (outputHeight > 0 ? ", bottom-up" : ", top-down") +
+                                          (ex ? ", EX" : "");
+                EXPECT_EQ(std::vector<std::uint8_t>(pixels.data(), pixels.data() + expected.size()), expected) << label;
+                EXPECT_TRUE(pixels.TailUntouched()) << label;
+            }
+        }
+    }
+}
+
+TEST_F(DecompressSequence, SecondBeginServesTheFrames) {
+    BITMAPINFOHEADER input = Yuy2(4, 2);
+    BITMAPINFOHEADER rgb24 = Rgb(4, 2, 24);
+    BITMAPINFOHEADER rgb555 = Rgb(4, -2, 16);
+    ASSERT_EQ(instance.Begin(&input, &rgb24), ICERR_OK);
+    ASSERT_EQ(instance.Begin(&input, &rgb555), ICERR_OK);
+
+    const std::vector<std::uint8_t> source = Yuy2Frame(4, 2, {235, 16});
+    GuardedOutput pixels(4 * 2 * 2);
+    EXPECT_EQ(instance.Frame(&input, source.data(), &rgb24, pixels.data()), ICERR_OK);
+    const std::vector<std::uint8_t> expected = StripedOutput(Rgb555Pixels, 4, 2, false);
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels.data(), pixels.data() + expected.size()), expected);
+    EXPECT_TRUE(pixels.TailUntouched());
+}
+
+// A frame smaller than the sequence is converted with its own width, height
+// and biSizeImage: two of its four rows, placed bottom-up in a 8-pixel-wide
+// picture of 4 rows.
+TEST_F(DecompressSequence, SmallerFrameUsesItsOwnSizes) {
+    BITMAPINFOHEADER input = Yuy2(16, 8);
+    BITMAPINFOHEADER output = Rgb(16, 8, 24);
+    ASSERT_EQ(instance.Begin(&input, &output), ICERR_OK);
+
+    BITMAPINFOHEADER frame = Yuy2(8, 4);
+    frame.biSizeImage = 2 * 8 * 2;
+    const std::vector<std::uint8_t> source = Yuy2Frame(8, 4, {235});
+    GuardedOutput pixels(16 * 8 * 3);
+    EXPECT_EQ(instance.Frame(&frame, source.data(), &output, pixels.data()), ICERR_OK);
+
+    const std::size_t rowBytes = 8 * 3;
+    EXPECT_EQ(pixels.FirstWrittenFrom(0), static_cast<long>(2 * rowBytes));
+    for (std::size_t i = 2 * rowBytes; i < 4 * rowBytes; ++i)
+        ASSERT_EQ(pixels[i], Rgb24Pixels.white[i % 3]) << "byte " << i;
+    EXPECT_EQ(pixels.FirstWrittenFrom(4 * rowBytes), -1);
+}
+
+TEST(FrameCopy, CopiesTheSourceSizeCappedAtTheFrame) {
+    struct Case {
+        std::int32_t sourceSize;
+        std::int32_t copied;
+    };
+    const int width = 4, height = 2;
+    const std::int32_t frameBytes = 2 * width * height;
+    const Case cases[] = {
+        {7, 7}, {1, 1}, {4, 4}, {15, 15}, {0, frameBytes}, {frameBytes, frameBytes}, {frameBytes + 1, frameBytes},
+        {-1, frameBytes},
+    };
+    std::vector<std::uint8_t> source(frameBytes + 16);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i + 1);
+    for (const Case& c : cases) {
+        for (const LONG h : {height, -height}) {
+            GuardedOutput pixels(0);
+            EXPECT_EQ(zodazi::CopyFrame(source.data(), pixels.data(), c.sourceSize, width, h), c.copied)
+                << c.sourceSize;
+            EXPECT_EQ(std::memcmp(pixels.data(), source.data(), static_cast<std::size_t>(c.copied)), 0)
+                << c.sourceSize;
+            EXPECT_EQ(pixels.FirstWrittenFrom(static_cast<std::size_t>(c.copied)), -1) << c.sourceSize;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace driver_test

@@ -1,0 +1,182 @@
+// Headers, instances and guarded buffers shared by the driver tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "driver/decoder_instance.h"
+#include "driver/driver_proc.h"
+#include "driver/fourcc.h"
+#include "platform/fakes.h"
+
+namespace driver_test {
+
+using zodazi::FourccI420;
+using zodazi::FourccYuy2;
+
+constexpr DWORD FourccYv12 = 0x32315659;
+constexpr DWORD FourccUpperVidc = 0x43444956;
+
+// ICDECOMPRESS_HURRYUP | ICDECOMPRESS_PREROLL | ICDECOMPRESS_NOTKEYFRAME.
+constexpr DWORD EveryFrameFlag = 0x80000000u | 0x20000000u | 0x08000000u;
+
+// What DefDriverProc answers in these tests, so that a routed call is told
+// apart from one the driver answered.
+constexpr LRESULT DefDriverAnswer = 0x5A5A;
+
+inline BITMAPINFOHEADER Header(DWORD compression, LONG width, LONG height, WORD bitCount) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = bitCount;
+    header.biCompression = compression;
+    return header;
+}
+
+inline BITMAPINFOHEADER Yuy2(LONG width, LONG height) {
+    BITMAPINFOHEADER header = Header(FourccYuy2, width, height, 16);
+    header.biSizeImage = static_cast<DWORD>(2 * std::int64_t{width} * height);
+    return header;
+}
+
+inline BITMAPINFOHEADER I420(LONG width, LONG height) {
+    BITMAPINFOHEADER header = Header(FourccI420, width, height, 12);
+    header.biSizeImage = static_cast<DWORD>(std::int64_t{width} * height * 3 / 2);
+    return header;
+}
+
+inline BITMAPINFOHEADER Rgb(LONG width, LONG height, WORD bitCount) {
+    return Header(BI_RGB, width, height, bitCount);
+}
+
+inline LPARAM Arg(const void* pointer) { return reinterpret_cast<LPARAM>(pointer); }
+
+// An instance opened through DriverProc and closed when the test ends.
+class OpenInstance {
+public:
+    OpenInstance() {
+        ICOPEN open{};
+        open.dwSize = sizeof(open);
+        open.fccType = ICTYPE_VIDEO;
+        open.fccHandler = FourccYuy2;
+        id_ = static_cast<DWORD_PTR>(DriverProc(0, nullptr, DRV_OPEN, 0, Arg(&open)));
+    }
+    ~OpenInstance() {
+        if (id_) DriverProc(id_, nullptr, DRV_CLOSE, 0, 0);
+    }
+    OpenInstance(const OpenInstance&) = delete;
+    OpenInstance& operator=(const OpenInstance&) = delete;
+
+    DWORD_PTR id() const { return id_; }
+    zodazi::DecoderInstance& operator*() const { return *reinterpret_cast<zodazi::DecoderInstance*>(id_); }
+    zodazi::DecoderInstance* operator->() const { return reinterpret_cast<zodazi::DecoderInstance*>(id_); }
+
+    LRESULT Send(UINT message, LPARAM lParam1 = 0, LPARAM lParam2 = 0) const {
+        return DriverProc(id_, nullptr, message, lParam1, lParam2);
+    }
+    LRESULT Query(const BITMAPINFOHEADER* input, const BITMAPINFOHEADER* output) const {
+        return Send(ICM_DECOMPRESS_QUERY, Arg(input), Arg(output));
+    }
+    LRESULT Begin(const BITMAPINFOHEADER* input, BITMAPINFOHEADER* output) const {
+        return Send(ICM_DECOMPRESS_BEGIN, Arg(input), Arg(output));
+    }
+    LRESULT Frame(const BITMAPINFOHEADER* input, const void* inputBits, BITMAPINFOHEADER* output,
+                  void* outputBits) const {
+        ICDECOMPRESS frame{};
+        frame.lpbiInput = const_cast<BITMAPINFOHEADER*>(input);
+        frame.lpInput = const_cast<void*>(inputBits);
+        frame.lpbiOutput = output;
+        frame.lpOutput = outputBits;
+        return Send(ICM_DECOMPRESS, Arg(&frame), sizeof(frame));
+    }
+    LRESULT End() const { return Send(ICM_DECOMPRESS_END); }
+
+private:
+    DWORD_PTR id_ = 0;
+};
+
+// An EX record with whole-image rectangles.
+inline ICDECOMPRESSEX ExRecord(BITMAPINFOHEADER* input, const void* inputBits, BITMAPINFOHEADER* output,
+                               void* outputBits) {
+    ICDECOMPRESSEX record{};
+    record.lpbiSrc = input;
+    record.lpSrc = const_cast<void*>(inputBits);
+    record.lpbiDst = output;
+    record.lpDst = outputBits;
+    record.dxSrc = record.dySrc = record.dxDst = record.dyDst = -1;
+    return record;
+}
+
+// A destination buffer with a canary tail; everything starts as the canary,
+// so both the frame's bytes and the tail can be checked after a conversion.
+class GuardedOutput {
+public:
+    static constexpr std::uint8_t Canary = 0xC5;
+    static constexpr std::size_t TailBytes = 64;
+
+    explicit GuardedOutput(std::size_t frameBytes) : frameBytes_(frameBytes), bytes_(frameBytes + TailBytes, Canary) {}
+
+    std::uint8_t* data() { return bytes_.data(); }
+    const std::uint8_t& operator[](std::size_t i) const { return bytes_[i]; }
+
+    // The first byte from `from` on that differs from the canary, or -1.
+    long FirstWrittenFrom(std::size_t from) const {
+        for (std::size_t i = from; i < bytes_.size(); ++i)
+            if (bytes_[i] != Canary) return static_cast<long>(i);
+        return -1;
+    }
+    bool Untouched() const { return FirstWrittenFrom(0) == -1; }
+    bool TailUntouched() const { return FirstWrittenFrom(frameBytes_) == -1; }
+
+private:
+    std::size_t frameBytes_;
+    std::vector<std::uint8_t> bytes_;
+};
+
+// A YUY2 frame whose row r has luma rowLuma[r % rowLuma.size()], neutral
+// chroma unless given.
+inline std::vector<std::uint8_t> Yuy2Frame(int width, int height, std::vector<std::uint8_t> rowLuma,
+                                           std::uint8_t u = 128, std::uint8_t v = 128) {
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(2 * width * height));
+    for (int r = 0; r < height; ++r) {
+        const std::uint8_t y = rowLuma[static_cast<std::size_t>(r) % rowLuma.size()];
+        for (int pair = 0; pair < width / 2; ++pair) {
+            std::uint8_t* p = &frame[static_cast<std::size_t>(r * 2 * width + pair * 4)];
+            p[0] = y;
+            p[1] = u;
+            p[2] = y;
+            p[3] = v;
+        }
+    }
+    return frame;
+}
+
+// An I420 frame whose row r has luma rowLuma[r % rowLuma.size()].
+inline std::vector<std::uint8_t> I420Frame(int width, int height, std::vector<std::uint8_t> rowLuma,
+                                           std::uint8_t u = 128, std::uint8_t v = 128) {
+    const std::size_t luma = static_cast<std::size_t>(width * height);
+    std::vector<std::uint8_t> frame(luma + luma / 2);
+    for (int r = 0; r < height; ++r)
+        std::memset(&frame[static_cast<std::size_t>(r * width)], rowLuma[static_cast<std::size_t>(r) % rowLuma.size()],
+                    static_cast<std::size_t>(width));
+    std::memset(&frame[luma], u, luma / 4);
+    std::memset(&frame[luma + luma / 4], v, luma / 4);
+    return frame;
+}
+
+// Resets the DefDriverProc fake before each test.
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fakes::ResetDriverFakes();
+        fakes::SetDefDriverProcAnswer(DefDriverAnswer);
+    }
+    void TearDown() override { fakes::ResetDriverFakes(); }
+};
+
+}  // namespace driver_test
