@@ -301,18 +301,52 @@ std::vector<std::uint8_t> StripedOutput(const OutputPixels& pixels, int width, i
     return output;
 }
 
-// Whatever the frame is marked (hurry-up, preroll, not a key frame), it is
-// converted; the plain and the EX messages alike.
+struct ConversionCase {
+    const char* name;
+    DWORD layout;
+    DWORD compression;
+    WORD bitCount;
+    std::int32_t quirk;
+    const OutputPixels* pixels;  // null: the source copied
+};
+
+// Begin, one frame, end, through the plain or the EX messages. Whatever the
+// frame is marked (hurry-up, preroll, not a key frame), it is converted.
+void ConvertOneFrame(const OpenInstance& instance, const ConversionCase& c, int width, int height,
+                     LONG outputHeight, bool ex) {
+    const QuirkSetting quirk(c.quirk);
+    const bool i420 = c.layout == FourccI420;
+    const std::vector<std::uint8_t> source =
+        i420 ? I420Frame(width, height, {235, 16}) : Yuy2Frame(width, height, {235, 16});
+    BITMAPINFOHEADER input = i420 ? I420(width, height) : Yuy2(width, height);
+    BITMAPINFOHEADER output = Header(c.compression, width, outputHeight, c.bitCount);
+    const std::vector<std::uint8_t> expected =
+        c.pixels ? StripedOutput(*c.pixels, width, height, outputHeight > 0) : source;
+    GuardedOutput pixels(expected.size());
+    if (ex) {
+        ICDECOMPRESSEX record = ExRecord(&input, source.data(), &output, pixels.data());
+        record.dwFlags = EveryFrameFlag;
+        ASSERT_EQ(instance.Send(ICM_DECOMPRESSEX_BEGIN, Arg(&record), sizeof(record)), ICERR_OK);
+        EXPECT_EQ(instance.Send(ICM_DECOMPRESSEX, Arg(&record), sizeof(record)), ICERR_OK);
+        EXPECT_EQ(instance.Send(ICM_DECOMPRESSEX_END), ICERR_OK);
+    } else {
+        ASSERT_EQ(instance.Begin(&input, &output), ICERR_OK);
+        ICDECOMPRESS frame{};
+        frame.dwFlags = EveryFrameFlag;
+        frame.lpbiInput = &input;
+        frame.lpInput = const_cast<std::uint8_t*>(source.data());
+        frame.lpbiOutput = &output;
+        frame.lpOutput = pixels.data();
+        frame.ckid = 0xFFFFFFFF;
+        EXPECT_EQ(instance.Send(ICM_DECOMPRESS, Arg(&frame), sizeof(frame)), ICERR_OK);
+        EXPECT_EQ(instance.End(), ICERR_OK);
+    }
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels.data(), pixels.data() + expected.size()), expected);
+    EXPECT_TRUE(pixels.TailUntouched());
+}
+
 TEST_F(DecompressSequence, FramesConvert) {
-    struct Case {
-        const char* name;
-        DWORD layout;
-        DWORD compression;
-        WORD bitCount;
-        std::int32_t quirk;
-        const OutputPixels* pixels;  // null: the source copied
-    };
-    const Case cases[] = {
+    const ConversionCase cases[] = {
         {"YUY2 to RGB24", FourccYuy2, BI_RGB, 24, 0, &Rgb24Pixels},
         {"YUY2 to RGB555", FourccYuy2, BI_RGB, 16, 0, &Rgb555Pixels},
         {"YUY2 to RGB565", FourccYuy2, BI_BITFIELDS, 16, 0, &Rgb565Pixels},
@@ -321,41 +355,16 @@ TEST_F(DecompressSequence, FramesConvert) {
         {"I420 to RGB24", FourccI420, BI_RGB, 24, 0, &Rgb24Pixels},
         {"I420 to RGB555", FourccI420, BI_RGB, 16, 0, &Rgb555Pixels},
     };
-    const int width = 8, height = 4;
-    for (const Case& c : cases) {
-        const QuirkSetting quirk(c.quirk);
-        const bool i420 = c.layout == FourccI420;
-        const std::vector<std::uint8_t> source =
-            i420 ? I420Frame(width, height, {235, 16}) : Yuy2Frame(width, height, {235, 16});
-        for (const LONG outputHeight : {height, -height}) {
-            for (const bool ex : {false, true}) {
-                BITMAPINFOHEADER input = i420 ? I420(width, height) : Yuy2(width, height);
-                BITMAPINFOHEADER output = Header(c.compression, width, outputHeight, c.bitCount);
-                const std::vector<std::uint8_t> expected =
-                    c.pixels ? StripedOutput(*c.pixels, width, height, outputHeight > 0) : source;
-                GuardedOutput pixels(expected.size());
-                if (ex) {
-                    ICDECOMPRESSEX record = ExRecord(&input, source.data(), &output, pixels.data());
-                    record.dwFlags = EveryFrameFlag;
-                    ASSERT_EQ(instance.Send(ICM_DECOMPRESSEX_BEGIN, Arg(&record), sizeof(record)), ICERR_OK);
-                    EXPECT_EQ(instance.Send(ICM_DECOMPRESSEX, Arg(&record), sizeof(record)), ICERR_OK);
-                    EXPECT_EQ(instance.Send(ICM_DECOMPRESSEX_END), ICERR_OK);
-                } else {
-                    ASSERT_EQ(instance.Begin(&input, &output), ICERR_OK);
-                    ICDECOMPRESS frame{};
-                    frame.dwFlags = EveryFrameFlag;
-                    frame.lpbiInput = &input;
-                    frame.lpInput = const_cast<std::uint8_t*>(source.data());
-                    frame.lpbiOutput = &output;
-                    frame.lpOutput = pixels.data();
-                    frame.ckid = 0xFFFFFFFF;
-                    EXPECT_EQ(instance.Send(ICM_DECOMPRESS, Arg(&frame), sizeof(frame)), ICERR_OK);
-                    EXPECT_EQ(instance.End(), ICERR_OK);
+    const int height = 4;
+    // 6 pixels wide: rows that end inside a group of the vector kernels.
+    for (const int width : {8, 6}) {
+        for (const ConversionCase& c : cases) {
+            for (const LONG outputHeight : {height, -height}) {
+                for (const bool ex : {false, true}) {
+                    SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width) +
+                                 (outputHeight > 0 ? ", bottom-up" : ", top-down") + (ex ? ", EX" : ""));
+                    ConvertOneFrame(instance, c, width, height, outputHeight, ex);
                 }
-                const std::string label = std::string(c.name) + (outputHeight > 0 ? ", bottom-up" : ", top-down") +
-                                          (ex ? ", EX" : "");
-                EXPECT_EQ(std::vector<std::uint8_t>(pixels.data(), pixels.data() + expected.size()), expected) << label;
-                EXPECT_TRUE(pixels.TailUntouched()) << label;
             }
         }
     }
