@@ -1,0 +1,6 @@
+add_library(kernel_test_support STATIC guarded_buffer.cpp)
+target_link_libraries(kernel_test_support PUBLIC zodazi_native GTest::gtest_main)
+
+add_executable(check_kernels check_kernels.cpp)
+target_link_libraries(check_kernels PRIVATE kernel_test_support)
+gtest_discover_tests(check_kernels)

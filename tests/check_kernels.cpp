@@ -1,0 +1,302 @@
+// Every variant of every converter against the scalar rows, byte for byte,
+// on seeded random frames mixed with extreme values, for every width up to
+// past two of the widest SIMD steps and a few large ones, in buffers that
+// fault or tell on any access outside the frame. ZODAZI_CHECK_SEED=<n>
+// replays another seed.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kernels/converters.h"
+#include "tests/guarded_buffer.h"
+#include "tests/kernel_levels.h"
+#include "tests/yuv_reference.h"
+
+namespace kernel_test {
+namespace {
+
+using reference::Output;
+
+enum class Input { Yuy2, I420 };
+
+struct Converter {
+    const char* name;
+    zodazi::FrameConverter convert;
+    Input input;
+    Output output;
+    bool bottomUp;
+    Kernel kernel;
+};
+
+const Converter Yuy2Converters[] = {
+    {"Yuy2ToRgb24BottomUp", zodazi::Yuy2ToRgb24BottomUp, Input::Yuy2, Output::Rgb24, true, Kernel::Yuy2ToRgb24},
+    {"Yuy2ToRgb24TopDown", zodazi::Yuy2ToRgb24TopDown, Input::Yuy2, Output::Rgb24, false, Kernel::Yuy2ToRgb24},
+    {"Yuy2ToRgb555BottomUp", zodazi::Yuy2ToRgb555BottomUp, Input::Yuy2, Output::Rgb555, true, Kernel::Yuy2ToRgb555},
+    {"Yuy2ToRgb555TopDown", zodazi::Yuy2ToRgb555TopDown, Input::Yuy2, Output::Rgb555, false, Kernel::Yuy2ToRgb555},
+    {"Yuy2ToRgb565BottomUp", zodazi::Yuy2ToRgb565BottomUp, Input::Yuy2, Output::Rgb565, true, Kernel::Yuy2ToRgb565},
+    {"Yuy2ToRgb565TopDown", zodazi::Yuy2ToRgb565TopDown, Input::Yuy2, Output::Rgb565, false, Kernel::Yuy2ToRgb565},
+};
+
+const Converter I420Converters[] = {
+    {"I420ToRgb24BottomUp", zodazi::I420ToRgb24BottomUp, Input::I420, Output::Rgb24, true, Kernel::I420ToRgb24},
+    {"I420ToRgb24TopDown", zodazi::I420ToRgb24TopDown, Input::I420, Output::Rgb24, false, Kernel::I420ToRgb24},
+    {"I420ToRgb555BottomUp", zodazi::I420ToRgb555BottomUp, Input::I420, Output::Rgb555, true, Kernel::I420ToRgb555},
+    {"I420ToRgb555TopDown", zodazi::I420ToRgb555TopDown, Input::I420, Output::Rgb555, false, Kernel::I420ToRgb555},
+};
+
+std::uint32_t BaseSeed() {
+    static const std::uint32_t seed = [] {
+        const char* chosen = std::getenv("ZODAZI_CHECK_SEED");
+        return chosen ? static_cast<std::uint32_t>(std::strtoul(chosen, nullptr, 0)) : 0x2B0F5EEDu;
+    }();
+    return seed;
+}
+
+// One seed per frame size, the same for every variant and placement.
+std::uint32_t CaseSeed(int width, int height) {
+    return BaseSeed() ^ (static_cast<std::uint32_t>(width) * 0x9E3779B1u) ^
+           (static_cast<std::uint32_t>(height) * 0x85EBCA77u);
+}
+
+// Random bytes, with stretches of the values where the arithmetic clamps or
+// turns: luma black and white, chroma ends, the byte range's ends.
+std::vector<std::uint8_t> TestFrame(std::size_t bytes, std::uint32_t seed) {
+    static const std::uint8_t extremes[] = {0, 1, 15, 16, 17, 127, 128, 129, 234, 235, 236, 239, 240, 241, 254, 255};
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> frame(bytes);
+    for (std::size_t chunk = 0; chunk < bytes; chunk += 32) {
+        const unsigned mode = random() % 4;
+        const std::uint8_t constant = extremes[random() % sizeof(extremes)];
+        for (std::size_t i = chunk; i < bytes && i < chunk + 32; ++i) {
+            if (mode == 2) {
+                frame[i] = extremes[random() % sizeof(extremes)];
+            } else if (mode == 3) {
+                frame[i] = constant;
+            } else {
+                frame[i] = static_cast<std::uint8_t>(random());
+            }
+        }
+    }
+    return frame;
+}
+
+std::size_t SourceBytes(Input input, int width, int height) {
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    return input == Input::Yuy2 ? 2 * pixels : pixels * 3 / 2;
+}
+
+std::size_t DestinationBytes(Output output, int width, int height) {
+    return static_cast<std::size_t>(width) * height * reference::PixelBytes(output);
+}
+
+struct FrameSize {
+    int width, height;
+};
+
+// Every even width through two steps past the widest SIMD step and its
+// tails, then widths where long bodies meet odd tails.
+std::vector<int> CheckedWidths() {
+    std::vector<int> widths;
+    for (int w = 2; w <= 66; w += 2) widths.push_back(w);
+    for (int w : {94, 96, 98, 130, 640, 1922, 4098}) widths.push_back(w);
+    return widths;
+}
+
+std::vector<FrameSize> SizesFor(Input input) {
+    const std::vector<int> heights =
+        input == Input::Yuy2 ? std::vector<int>{1, 2, 3, 4, 5, 9, 33} : std::vector<int>{2, 4, 6, 8, 18, 34};
+    std::vector<FrameSize> sizes;
+    for (int w : CheckedWidths()) {
+        for (int h : heights) sizes.push_back({w, h});
+    }
+    return sizes;
+}
+
+std::string Describe(const Converter& converter, CpuLevel level, int width, int height, std::uint32_t seed,
+                     Guard guard) {
+    std::ostringstream text;
+    text << converter.name << " variant " << LevelName(level) << ", " << width << "x" << height << ", seed 0x"
+         << std::hex << seed << std::dec << " (ZODAZI_CHECK_SEED=0x" << std::hex << BaseSeed() << std::dec
+         << "), buffers " << GuardName(guard);
+    return text.str();
+}
+
+std::string Bytes(const std::uint8_t* bytes, int count) {
+    std::ostringstream text;
+    text << std::hex;
+    for (int i = 0; i < count; ++i) text << (i ? " " : "") << static_cast<int>(bytes[i]);
+    return text.str();
+}
+
+// The first pixel where `actual` differs from `expected`, with its source.
+std::string FirstDifference(const Converter& converter, int width, int height, const std::uint8_t* source,
+                            const std::uint8_t* expected, const std::uint8_t* actual, std::size_t bytes) {
+    std::size_t i = 0;
+    while (i < bytes && expected[i] == actual[i]) ++i;
+    const int pixelBytes = reference::PixelBytes(converter.output);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * pixelBytes;
+    const int memoryRow = static_cast<int>(i / rowBytes);
+    const int x = static_cast<int>(i % rowBytes) / pixelBytes;
+    const int row = converter.bottomUp ? height - 1 - memoryRow : memoryRow;
+    const std::size_t pixel = static_cast<std::size_t>(memoryRow) * rowBytes + static_cast<std::size_t>(x) * pixelBytes;
+    int y, u, v;
+    if (converter.input == Input::Yuy2) {
+        const std::uint8_t* line = source + static_cast<std::size_t>(row) * 2 * width;
+        y = line[2 * x], u = line[4 * (x / 2) + 1], v = line[4 * (x / 2) + 3];
+    } else {
+        const std::size_t luma = static_cast<std::size_t>(width) * height;
+        const std::size_t chroma = static_cast<std::size_t>(row / 2) * (width / 2) + x / 2;
+        y = source[static_cast<std::size_t>(row) * width + x], u = source[luma + chroma],
+        v = source[luma + luma / 4 + chroma];
+    }
+    std::ostringstream text;
+    text << "first difference at pixel x " << x << " of picture row " << row << " (memory row " << memoryRow
+         << "), from Y U V " << y << " " << u << " " << v << ": expected " << Bytes(expected + pixel, pixelBytes)
+         << ", got " << Bytes(actual + pixel, pixelBytes);
+    return text.str();
+}
+
+struct Placement {
+    Guard guard;
+    std::size_t sourceOffset, destinationOffset;
+    std::uint8_t prefill;
+};
+
+// The three placements of one case: flush against a page after, flush
+// against a page before, and canaries around starts that move through
+// every offset from 0 to 15 as the cases go by.
+std::vector<Placement> PlacementsFor(int caseIndex) {
+    const std::size_t offset = static_cast<std::size_t>(caseIndex) % 16;
+    return {{Guard::PageAfter, 0, 0, 0xA5}, {Guard::PageBefore, 0, 0, 0x5A}, {Guard::Canary, offset, (offset * 7 + 3) % 16, 0xFF}};
+}
+
+// Runs the converter at the forced level on a copy of `source` and answers
+// what went wrong, or nothing. Bytes the converter should not write must hold
+// `placement.prefill` in `expected`.
+std::string RunGuarded(const Converter& converter, const std::vector<std::uint8_t>& source, std::int32_t sourceSize,
+                       int width, int height, const std::vector<std::uint8_t>& expected, const Placement& placement,
+                       const std::string& description) {
+    GuardedBuffer in(source.size(), placement.guard, placement.sourceOffset);
+    GuardedBuffer out(expected.size(), placement.guard, placement.destinationOffset);
+    std::memcpy(in.data(), source.data(), source.size());
+    std::memset(out.data(), placement.prefill, out.size());
+    {
+        const FaultNote note(description);
+        converter.convert(in.data(), out.data(), sourceSize, width, height);
+    }
+    std::ostringstream failure;
+    if (std::memcmp(out.data(), expected.data(), expected.size()) != 0) {
+        failure << FirstDifference(converter, width, height, source.data(), expected.data(), out.data(),
+                                   expected.size());
+    } else if (const auto damaged = out.FirstDamagedCanary()) {
+        failure << "wrote outside the destination, at offset " << *damaged << " of " << out.size() << " bytes";
+    } else if (std::memcmp(in.data(), source.data(), source.size()) != 0 || in.FirstDamagedCanary()) {
+        failure << "wrote into or around the source";
+    } else {
+        return std::string();
+    }
+    return description + " (offsets " + std::to_string(placement.sourceOffset) + "/" +
+           std::to_string(placement.destinationOffset) + "): " + failure.str();
+}
+
+std::string ConverterName(const ::testing::TestParamInfo<Converter>& info) { return info.param.name; }
+
+class CheckKernels : public ::testing::TestWithParam<Converter> {};
+
+TEST_P(CheckKernels, EveryVariantMatchesScalarInBounds) {
+    const Converter& converter = GetParam();
+    const std::vector<CpuLevel> levels = LevelsToCheck(converter.kernel);
+    int caseIndex = 0;
+    for (const FrameSize size : SizesFor(converter.input)) {
+        const std::uint32_t seed = CaseSeed(size.width, size.height);
+        const std::vector<std::uint8_t> source =
+            TestFrame(SourceBytes(converter.input, size.width, size.height), seed);
+        const std::int32_t sourceSize = static_cast<std::int32_t>(source.size());
+        std::vector<std::uint8_t> expected(DestinationBytes(converter.output, size.width, size.height));
+        {
+            const ForcedLevel scalar(CpuLevel::Scalar);
+            converter.convert(source.data(), expected.data(), sourceSize, size.width, size.height);
+        }
+        for (const CpuLevel level : levels) {
+            const ForcedLevel forced(level);
+            for (const Placement& placement : PlacementsFor(caseIndex++)) {
+                // Every byte of the frame is written, so the prefill never shows.
+                const std::string failure =
+                    RunGuarded(converter, source, sourceSize, size.width, size.height, expected, placement,
+                               Describe(converter, level, size.width, size.height, seed, placement.guard));
+                if (!failure.empty()) {
+                    ADD_FAILURE() << failure;
+                    return;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Yuy2, CheckKernels, ::testing::ValuesIn(Yuy2Converters), ConverterName);
+INSTANTIATE_TEST_SUITE_P(I420, CheckKernels, ::testing::ValuesIn(I420Converters), ConverterName);
+
+// The source size a YUY2 converter takes is biSizeImage: 0, or more than the
+// frame, means the whole frame; less converts whole rows until that many
+// bytes are consumed, a partial last row converted whole. Rows it does not
+// reach keep what the destination held.
+class Yuy2SourceAmount : public ::testing::TestWithParam<Converter> {};
+
+TEST_P(Yuy2SourceAmount, ConvertsTheRowsTheAmountReaches) {
+    const Converter& converter = GetParam();
+    for (const FrameSize size : {FrameSize{34, 5}, FrameSize{6, 3}}) {
+        const std::int32_t rowBytes = 2 * size.width, frame = rowBytes * size.height;
+        struct Case {
+            const char* what;
+            std::int32_t amount;
+            int rows;
+        };
+        const Case cases[] = {
+            {"zero", 0, size.height},
+            {"exact frame", frame, size.height},
+            {"one byte", 1, 1},
+            {"one short of a row", rowBytes - 1, 1},
+            {"exact row", rowBytes, 1},
+            {"one past two rows", 2 * rowBytes + 1, 3},
+            {"one short of the frame", frame - 1, size.height},
+            {"one past the frame", frame + 1, size.height},
+            {"far past the frame", INT32_MAX, size.height},
+            {"negative", -1, size.height},
+            {"most negative", INT32_MIN, size.height},
+        };
+        const std::uint32_t seed = CaseSeed(size.width, size.height);
+        const std::vector<std::uint8_t> source = TestFrame(static_cast<std::size_t>(frame), seed);
+        int caseIndex = 0;
+        for (const Case& c : cases) {
+            for (const CpuLevel level : LevelsToCheck(converter.kernel)) {
+                const ForcedLevel forced(level);
+                for (const Placement& placement : PlacementsFor(caseIndex++)) {
+                    std::vector<std::uint8_t> expected(DestinationBytes(converter.output, size.width, size.height),
+                                                       placement.prefill);
+                    reference::Yuy2Frame(source.data(), size.width, size.height, c.rows, converter.output,
+                                         converter.bottomUp, expected.data());
+                    const std::string failure =
+                        RunGuarded(converter, source, c.amount, size.width, size.height, expected, placement,
+                                   Describe(converter, level, size.width, size.height, seed, placement.guard) +
+                                       ", source amount " + c.what);
+                    if (!failure.empty()) {
+                        ADD_FAILURE() << failure;
+                        return;
+                    }
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Yuy2, Yuy2SourceAmount, ::testing::ValuesIn(Yuy2Converters), ConverterName);
+
+}  // namespace
+}  // namespace kernel_test

@@ -1,0 +1,96 @@
+// What a conversion must produce, written from the integer arithmetic of the
+// colour model alone and sharing no code with the kernels: one pixel, and
+// whole expected frames in either row order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace reference {
+
+struct Rgb {
+    int r, g, b;
+};
+
+inline int Clamp(int x) { return x < 0 ? 0 : (x > 255 ? 255 : x); }
+
+inline Rgb PixelRgb(int y, int u, int v) {
+    const int luma = (y * 149) >> 7;
+    const int bu = ((u * 129) >> 6) - 277;
+    const int rv = ((v * 204) >> 7) - 223;
+    const int gu = ((u * 50) >> 7) - 136;
+    const int gv = (v * 104) >> 7;
+    return {Clamp(luma + rv), Clamp(luma - gu - gv), Clamp(luma + bu)};
+}
+
+inline std::uint16_t Rgb555(Rgb c) { return static_cast<std::uint16_t>((c.r >> 3) << 10 | (c.g >> 3) << 5 | c.b >> 3); }
+inline std::uint16_t Rgb565(Rgb c) { return static_cast<std::uint16_t>((c.r >> 3) << 11 | (c.g >> 2) << 5 | c.b >> 3); }
+
+enum class Output { Rgb24, Rgb555, Rgb565 };
+
+inline int PixelBytes(Output output) { return output == Output::Rgb24 ? 3 : 2; }
+
+// Blue, green, red; or the word low byte first.
+inline void StorePixel(Output output, Rgb c, std::uint8_t* out) {
+    if (output == Output::Rgb24) {
+        out[0] = static_cast<std::uint8_t>(c.b);
+        out[1] = static_cast<std::uint8_t>(c.g);
+        out[2] = static_cast<std::uint8_t>(c.r);
+        return;
+    }
+    const std::uint16_t word = output == Output::Rgb555 ? Rgb555(c) : Rgb565(c);
+    out[0] = static_cast<std::uint8_t>(word & 0xFF);
+    out[1] = static_cast<std::uint8_t>(word >> 8);
+}
+
+// Where picture row `row` of `rows` lies in the output.
+inline std::size_t OutputRowOffset(int row, int rows, int width, Output output, bool bottomUp) {
+    const int memoryRow = bottomUp ? rows - 1 - row : row;
+    return static_cast<std::size_t>(memoryRow) * width * PixelBytes(output);
+}
+
+// Picture rows [0, convertedRows) of a YUY2 frame of `rows` rows written
+// into `frame`, which holds the whole output; other bytes are left alone.
+inline void Yuy2Frame(const std::uint8_t* source, int width, int rows, int convertedRows, Output output,
+                      bool bottomUp, std::uint8_t* frame) {
+    for (int row = 0; row < convertedRows; ++row) {
+        const std::uint8_t* line = source + static_cast<std::size_t>(row) * 2 * width;
+        std::uint8_t* out = frame + OutputRowOffset(row, rows, width, output, bottomUp);
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* pair = line + 4 * (x / 2);
+            StorePixel(output, PixelRgb(line[2 * x], pair[1], pair[3]), out + x * PixelBytes(output));
+        }
+    }
+}
+
+inline void I420Frame(const std::uint8_t* source, int width, int rows, Output output, bool bottomUp,
+                      std::uint8_t* frame) {
+    const std::size_t lumaBytes = static_cast<std::size_t>(width) * rows;
+    const std::uint8_t* cb = source + lumaBytes;
+    const std::uint8_t* cr = cb + lumaBytes / 4;
+    for (int row = 0; row < rows; ++row) {
+        std::uint8_t* out = frame + OutputRowOffset(row, rows, width, output, bottomUp);
+        for (int x = 0; x < width; ++x) {
+            const std::size_t chroma = static_cast<std::size_t>(row / 2) * (width / 2) + x / 2;
+            const Rgb c = PixelRgb(source[static_cast<std::size_t>(row) * width + x], cb[chroma], cr[chroma]);
+            StorePixel(output, c, out + x * PixelBytes(output));
+        }
+    }
+}
+
+inline std::vector<std::uint8_t> Yuy2Frame(const std::uint8_t* source, int width, int rows, Output output,
+                                           bool bottomUp) {
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * rows * PixelBytes(output));
+    Yuy2Frame(source, width, rows, rows, output, bottomUp, frame.data());
+    return frame;
+}
+
+inline std::vector<std::uint8_t> I420Frame(const std::uint8_t* source, int width, int rows, Output output,
+                                           bool bottomUp) {
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * rows * PixelBytes(output));
+    I420Frame(source, width, rows, output, bottomUp, frame.data());
+    return frame;
+}
+
+}  // namespace reference
