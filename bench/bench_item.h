@@ -1,0 +1,35 @@
+// One timed route of one frame size: what it is, how to run it, and the
+// times it took.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/conversions.h"
+#include "kernels/kernel_table.h"
+
+namespace zodazi_bench {
+
+enum class RouteKind { Converter, Driver, Peer, Reference, MemoryBound };
+
+struct BenchItem {
+    RouteKind kind;
+    // Null for the memory bound, which stands for every conversion that
+    // moves the same number of bytes.
+    const Conversion* conversion;
+    Orientation orientation;
+    zodazi::CpuLevel level;
+    std::string label;
+    // Bytes read plus bytes written by one call.
+    double bytes;
+    // Run before every sample, untimed: our routes choose their variant here.
+    std::function<void()> prepare;
+    std::function<void()> run;
+
+    int callsPerSample = 1;
+    // Seconds per call, one value per repetition.
+    std::vector<double> seconds;
+};
+
+}  // namespace zodazi_bench

@@ -1,0 +1,52 @@
+// Our conversions as the benchmark names and drives them: the converters of
+// each orientation and the headers that make the driver choose them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kernels/converters.h"
+#include "kernels/kernel_table.h"
+#include "platform/win_types.h"
+
+namespace zodazi_bench {
+
+enum class InputLayout { Yuy2, I420 };
+
+// Memory layouts as our output and the peers' outputs are compared: RGB24 is
+// blue, green, red bytes; the 16-bit ones are little-endian words; Bgra32 is
+// the 4-byte blue, green, red, alpha of the peers' intermediate.
+enum class OutputLayout { Rgb24, Rgb555, Rgb565, Yuy2, Bgra32 };
+
+enum class Orientation { BottomUp, TopDown };
+
+struct Conversion {
+    const char* name;
+    InputLayout input;
+    OutputLayout output;
+    WORD bitCount;
+    DWORD compression;
+    zodazi::FrameConverter bottomUp;
+    zodazi::FrameConverter topDown;
+    // False for the copy, which has one converter for both orientations and
+    // no processor variants.
+    bool hasVariants;
+};
+
+const std::vector<Conversion>& Conversions();
+
+// The conversion of that name; throws if there is none.
+const Conversion& ConversionNamed(const char* name);
+
+// The orientations worth timing: both, or one where the output is the same.
+std::vector<Orientation> OrientationsOf(const Conversion& conversion);
+
+const char* OrientationName(Orientation orientation);
+zodazi::FrameConverter ConverterFor(const Conversion& conversion, Orientation orientation);
+
+const char* LevelName(zodazi::CpuLevel level);
+
+std::size_t InputFrameBytes(InputLayout input, int width, int height);
+std::size_t OutputFrameBytes(OutputLayout output, int width, int height);
+
+}  // namespace zodazi_bench

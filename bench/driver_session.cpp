@@ -1,0 +1,66 @@
+#include "bench/driver_session.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "driver/driver_proc.h"
+#include "driver/fourcc.h"
+
+namespace zodazi_bench {
+
+namespace {
+
+void Require(LRESULT answer, const char* step) {
+    if (answer != ICERR_OK)
+        throw std::runtime_error(std::string(step) + " answered " + std::to_string(static_cast<long>(answer)));
+}
+
+}  // namespace
+
+DriverSession::DriverSession(const Conversion& conversion, Orientation orientation, int width, int height) {
+    const bool yuy2 = conversion.input == InputLayout::Yuy2;
+    sourceHeader.biSize = sizeof(BITMAPINFOHEADER);
+    sourceHeader.biWidth = width;
+    sourceHeader.biHeight = height;
+    sourceHeader.biPlanes = 1;
+    sourceHeader.biBitCount = yuy2 ? 16 : 12;
+    sourceHeader.biCompression = yuy2 ? zodazi::FourccYuy2 : zodazi::FourccI420;
+    sourceHeader.biSizeImage = static_cast<DWORD>(InputFrameBytes(conversion.input, width, height));
+
+    destinationHeader.biSize = sizeof(BITMAPINFOHEADER);
+    destinationHeader.biWidth = width;
+    destinationHeader.biHeight = orientation == Orientation::BottomUp ? height : -height;
+    destinationHeader.biPlanes = 1;
+    destinationHeader.biBitCount = conversion.bitCount;
+    destinationHeader.biCompression = conversion.compression;
+
+    ICOPEN open = {};
+    open.dwSize = sizeof(ICOPEN);
+    open.fccType = ICTYPE_VIDEO;
+    open.fccHandler = zodazi::FourccYuy2;
+    driverId = static_cast<DWORD_PTR>(DriverProc(0, nullptr, DRV_OPEN, 0, reinterpret_cast<LPARAM>(&open)));
+    if (driverId == 0) throw std::runtime_error("DRV_OPEN failed");
+    const LRESULT begun = DriverProc(driverId, nullptr, ICM_DECOMPRESS_BEGIN, reinterpret_cast<LPARAM>(&sourceHeader),
+                                     reinterpret_cast<LPARAM>(&destinationHeader));
+    if (begun != ICERR_OK) {
+        DriverProc(driverId, nullptr, DRV_CLOSE, 0, 0);
+        Require(begun, "ICM_DECOMPRESS_BEGIN");
+    }
+}
+
+DriverSession::~DriverSession() {
+    DriverProc(driverId, nullptr, ICM_DECOMPRESS_END, 0, 0);
+    DriverProc(driverId, nullptr, DRV_CLOSE, 0, 0);
+}
+
+void DriverSession::Frame(const std::uint8_t* source, std::uint8_t* destination) {
+    ICDECOMPRESS frame = {};
+    frame.lpbiInput = &sourceHeader;
+    frame.lpInput = const_cast<std::uint8_t*>(source);
+    frame.lpbiOutput = &destinationHeader;
+    frame.lpOutput = destination;
+    Require(DriverProc(driverId, nullptr, ICM_DECOMPRESS, reinterpret_cast<LPARAM>(&frame), sizeof(frame)),
+            "ICM_DECOMPRESS");
+}
+
+}  // namespace zodazi_bench

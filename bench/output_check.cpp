@@ -1,0 +1,179 @@
+#include "bench/output_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench/bench_frames.h"
+#include "bench/conversions.h"
+#include "bench/driver_session.h"
+#include "bench/peer_routes.h"
+#include "bench/report.h"
+#include "kernels/cpu_features.h"
+#include "kernels/kernel_table.h"
+
+namespace zodazi_bench {
+
+namespace {
+
+// Enough rows for several libyuv strips, few enough to be quick at 2160p
+// widths.
+constexpr int CheckHeight = 70;
+
+// Colour routes round differently (and swscale dithers its 16-bit output):
+// a few levels apart is the same layout; channels swapped or fields misplaced
+// are tens of levels apart on these frames.
+constexpr double SameLayoutMeanDifference = 4.0;
+constexpr int SameLayoutLargestDifference = 40;
+
+// Fills what a route must overwrite, and what lies past the frame.
+constexpr std::uint8_t Unwritten = 0xA5;
+
+struct Rgb {
+    int red;
+    int green;
+    int blue;
+};
+
+// The channels as written, at 8-bit scale (the fields of 16-bit words
+// shifted back up, their dropped bits zero).
+Rgb PixelOf(OutputLayout layout, const std::uint8_t* pixels, std::size_t index) {
+    if (layout == OutputLayout::Rgb24) {
+        const std::uint8_t* pixel = pixels + 3 * index;
+        return {pixel[2], pixel[1], pixel[0]};
+    }
+    if (layout == OutputLayout::Bgra32) {
+        const std::uint8_t* pixel = pixels + 4 * index;
+        return {pixel[2], pixel[1], pixel[0]};
+    }
+    const int word = pixels[2 * index] | pixels[2 * index + 1] << 8;
+    if (layout == OutputLayout::Rgb565) return {(word >> 11) << 3, ((word >> 5) & 0x3F) << 2, (word & 0x1F) << 3};
+    return {((word >> 10) & 0x1F) << 3, ((word >> 5) & 0x1F) << 3, (word & 0x1F) << 3};
+}
+
+// How a peer's output compares with ours, as one table cell.
+struct Verdict {
+    bool same;
+    std::string text;
+};
+
+Verdict ComparePeer(const Conversion& conversion, const std::vector<std::uint8_t>& ours, const PeerRoute& route,
+                    const AlignedBuffer& theirs, std::size_t pixels) {
+    std::string notes;
+    const std::size_t frameBytes = OutputFrameBytes(route.layout, 1, 1) * pixels;
+    std::size_t past = 0;
+    for (std::size_t i = theirs.size(); i > frameBytes && !past; --i)
+        if (theirs.data()[i - 1] != Unwritten) past = i - frameBytes;
+    if (past) notes += ", WRITES " + std::to_string(past) + " bytes past the frame";
+
+    if (conversion.output == OutputLayout::Yuy2) {
+        const bool same = std::memcmp(theirs.data(), ours.data(), ours.size()) == 0;
+        return {same && !past, (same ? "identical" : "DIFFERENT bytes") + notes};
+    }
+
+    int largest = 0;
+    long long total = 0;
+    std::size_t topBitSet = 0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const Rgb a = PixelOf(conversion.output, ours.data(), i);
+        const Rgb b = PixelOf(route.layout, theirs.data(), i);
+        for (const int difference : {a.red - b.red, a.green - b.green, a.blue - b.blue}) {
+            largest = std::max(largest, std::abs(difference));
+            total += std::abs(difference);
+        }
+        if (route.layout == OutputLayout::Rgb555) topBitSet += theirs.data()[2 * i + 1] >> 7;
+    }
+    const double mean = static_cast<double>(total) / (3.0 * static_cast<double>(pixels));
+    // Ours keep bit 15 of 5-5-5 words clear.
+    if (topBitSet) notes += ", bit 15 set in " + Fixed(100.0 * topBitSet / pixels, 0) + "%";
+    const bool same = mean <= SameLayoutMeanDifference && largest <= SameLayoutLargestDifference;
+    return {same && !past,
+            (same ? "" : "LAYOUT DIFFERS: ") + std::string("max ") + std::to_string(largest) + ", mean " +
+                Fixed(mean, 2) + notes};
+}
+
+// Every route of ours for one conversion and orientation against the scalar
+// converter.
+Verdict CheckOurs(const Conversion& conversion, Orientation orientation, const BenchFrames& frames,
+                  const std::vector<std::uint8_t>& expected) {
+    const int width = frames.width;
+    const int height = frames.height;
+    const std::uint8_t* source = conversion.input == InputLayout::Yuy2 ? frames.yuy2.data() : frames.i420.data();
+    const std::int32_t sourceSize = static_cast<std::int32_t>(InputFrameBytes(conversion.input, width, height));
+    std::vector<std::uint8_t> output(expected.size());
+    const int best = conversion.hasVariants ? static_cast<int>(zodazi::DetectCpuLevel()) : 0;
+    std::string differing;
+    for (int level = 0; level <= best; ++level) {
+        const zodazi::CpuLevel cpuLevel = zodazi::ForceKernelLevel(static_cast<zodazi::CpuLevel>(level));
+        std::fill(output.begin(), output.end(), Unwritten);
+        ConverterFor(conversion, orientation)(source, output.data(), sourceSize, width, height);
+        if (output != expected) differing += std::string(" ") + LevelName(cpuLevel) + " converter";
+
+        std::fill(output.begin(), output.end(), Unwritten);
+        DriverSession(conversion, orientation, width, height).Frame(source, output.data());
+        if (output != expected) differing += std::string(" ") + LevelName(cpuLevel) + " DriverProc";
+    }
+    if (differing.empty()) return {true, "identical (" + std::to_string(2 * (best + 1)) + " routes)"};
+    return {false, "DIFFERS:" + differing};
+}
+
+}  // namespace
+
+bool CheckOutputs(const std::vector<FrameSize>& sizes, std::ostream& out) {
+    std::vector<int> widths;
+    for (const FrameSize& size : sizes)
+        if (std::find(widths.begin(), widths.end(), size.width) == widths.end()) widths.push_back(size.width);
+
+    // rows[i] holds conversion, orientation, route, then one cell per width.
+    std::vector<std::vector<std::string>> rows;
+    bool ok = true;
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+        const int width = widths[column];
+        const BenchFrames frames(width, CheckHeight);
+        const std::size_t pixels = static_cast<std::size_t>(width) * CheckHeight;
+        AlignedBuffer peerOutput(OutputFrameBytes(OutputLayout::Bgra32, width, CheckHeight));
+        std::size_t row = 0;
+        auto cell = [&](const Conversion& conversion, Orientation orientation, const std::string& route,
+                        const Verdict& verdict) {
+            if (row == rows.size())
+                rows.push_back({conversion.name, conversion.hasVariants ? OrientationName(orientation) : "either",
+                                route});
+            rows[row++].push_back(verdict.text);
+            ok = ok && verdict.same;
+        };
+        for (const Conversion& conversion : Conversions()) {
+            for (const Orientation orientation : OrientationsOf(conversion)) {
+                const std::uint8_t* source =
+                    conversion.input == InputLayout::Yuy2 ? frames.yuy2.data() : frames.i420.data();
+                std::vector<std::uint8_t> expected(OutputFrameBytes(conversion.output, width, CheckHeight));
+                zodazi::ForceKernelLevel(zodazi::CpuLevel::Scalar);
+                ConverterFor(conversion, orientation)(
+                    source, expected.data(),
+                    static_cast<std::int32_t>(InputFrameBytes(conversion.input, width, CheckHeight)), width,
+                    CheckHeight);
+                cell(conversion, orientation, "ours", CheckOurs(conversion, orientation, frames, expected));
+
+                for (const PeerRoute& route : PeerRoutes(conversion, orientation, frames, peerOutput.data())) {
+                    std::memset(peerOutput.data(), Unwritten, peerOutput.size());
+                    route.run();
+                    cell(conversion, orientation, route.name,
+                         ComparePeer(conversion, expected, route, peerOutput, pixels));
+                }
+            }
+        }
+    }
+    zodazi::ForceKernelLevel(zodazi::DetectCpuLevel());
+
+    out << "### Output check: ours against the scalar converter, peers against ours (largest and mean "
+           "channel difference, 0 to 255)\n\n";
+    std::vector<std::string> header = {"conversion", "orientation", "route"};
+    for (const int width : widths) header.push_back(std::to_string(width) + "x" + std::to_string(CheckHeight));
+    MarkdownTable table(header);
+    for (auto& row : rows) table.Add(row);
+    table.Print(out);
+    return ok;
+}
+
+}  // namespace zodazi_bench

@@ -1,0 +1,40 @@
+// The benchmark's tables, as Markdown so that they read in a terminal and
+// paste into a document unchanged.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_item.h"
+#include "bench/bench_options.h"
+
+namespace zodazi_bench {
+
+class MarkdownTable {
+public:
+    explicit MarkdownTable(std::vector<std::string> header);
+    void Add(std::vector<std::string> row);
+    void Print(std::ostream& out) const;
+
+private:
+    std::vector<std::vector<std::string>> rows;
+};
+
+std::string Fixed(double value, int decimals);
+
+// The times of one size once its items are timed; their routes are dropped,
+// so nothing here refers to the buffers they converted.
+struct SizeResult {
+    FrameSize size;
+    std::vector<BenchItem> items;
+};
+
+// Every item of one size: median and spread, frames per second, GB/s.
+void PrintItems(const SizeResult& result, std::ostream& out);
+
+// Per conversion, orientation and size: our fastest variant against the
+// faster peer and against memcpy of the same traffic, with the targets.
+void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out);
+
+}  // namespace zodazi_bench
