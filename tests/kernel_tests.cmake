@@ -4,3 +4,7 @@ target_link_libraries(kernel_test_support PUBLIC zodazi_native GTest::gtest_main
 add_executable(check_kernels check_kernels.cpp)
 target_link_libraries(check_kernels PRIVATE kernel_test_support)
 gtest_discover_tests(check_kernels)
+
+add_executable(colour_model_test colour_model_test.cpp)
+target_link_libraries(colour_model_test PRIVATE kernel_test_support)
+gtest_discover_tests(colour_model_test)

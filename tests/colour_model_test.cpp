@@ -1,0 +1,307 @@
+// The colour transform itself: every (Y, U, V) through every row variant
+// against the reference formula, and the hand-worked values and YUY2 groups
+// through the converters at every variant level.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kernels/converters.h"
+#include "kernels/kernel_table.h"
+#include "tests/kernel_levels.h"
+#include "tests/yuv_reference.h"
+
+namespace kernel_test {
+namespace {
+
+using reference::Output;
+
+constexpr int SweepWidth = 256;
+
+// The 256 luma values of one (U, V) in each output layout.
+struct SweepRow {
+    std::uint8_t bytes[3][SweepWidth * 3];  // by Output
+};
+
+SweepRow ExpectedSweepRow(int u, int v) {
+    SweepRow row;
+    for (const Output output : {Output::Rgb24, Output::Rgb555, Output::Rgb565}) {
+        for (int y = 0; y < SweepWidth; ++y) {
+            reference::StorePixel(output, reference::PixelRgb(y, u, v),
+                                  row.bytes[static_cast<int>(output)] + y * reference::PixelBytes(output));
+        }
+    }
+    return row;
+}
+
+std::string SweepFailure(const char* kernel, CpuLevel level, int y, int u, int v, Output output,
+                         const std::uint8_t* expected, const std::uint8_t* actual) {
+    std::ostringstream text;
+    text << kernel << " variant " << LevelName(level) << " at Y U V " << y << " " << u << " " << v << ": expected";
+    for (int i = 0; i < reference::PixelBytes(output); ++i) text << " " << static_cast<int>(expected[i]);
+    text << ", got";
+    for (int i = 0; i < reference::PixelBytes(output); ++i) text << " " << static_cast<int>(actual[i]);
+    return text.str();
+}
+
+// The first pixel of a sweep row that differs, or -1.
+int FirstDifferentPixel(const std::uint8_t* expected, const std::uint8_t* actual, Output output) {
+    const int pixelBytes = reference::PixelBytes(output);
+    if (std::memcmp(expected, actual, static_cast<std::size_t>(SweepWidth) * pixelBytes) == 0) return -1;
+    int x = 0;
+    while (std::memcmp(expected + x * pixelBytes, actual + x * pixelBytes, pixelBytes) == 0) ++x;
+    return x;
+}
+
+// One YUY2 row per (U, V): luma 0 to 255, every pair carrying that U and V.
+TEST(ColourModel, EveryTripleThroughEveryYuy2RowVariant) {
+    struct Variant {
+        const char* kernel;
+        CpuLevel level;
+        zodazi::Yuy2RowFn row;
+        Output output;
+        bool failed;
+    };
+    std::vector<Variant> variants;
+    const struct {
+        const char* name;
+        Kernel kernel;
+        Output output;
+        zodazi::Yuy2RowFn zodazi::KernelTable::*entry;
+    } kernels[] = {
+        {"Yuy2ToRgb24", Kernel::Yuy2ToRgb24, Output::Rgb24, &zodazi::KernelTable::yuy2ToRgb24},
+        {"Yuy2ToRgb555", Kernel::Yuy2ToRgb555, Output::Rgb555, &zodazi::KernelTable::yuy2ToRgb555},
+        {"Yuy2ToRgb565", Kernel::Yuy2ToRgb565, Output::Rgb565, &zodazi::KernelTable::yuy2ToRgb565},
+    };
+    for (const auto& k : kernels) {
+        for (const CpuLevel level : LevelsToCheck(k.kernel)) {
+            variants.push_back({k.name, level, zodazi::SelectKernels(level).*k.entry, k.output, false});
+        }
+    }
+
+    std::uint8_t source[SweepWidth * 2];
+    std::uint8_t actual[SweepWidth * 3];
+    for (int u = 0; u < 256; ++u) {
+        for (int v = 0; v < 256; ++v) {
+            for (int y = 0; y < SweepWidth; y += 2) {
+                const std::uint8_t pair[4] = {static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(u),
+                                              static_cast<std::uint8_t>(y + 1), static_cast<std::uint8_t>(v)};
+                std::memcpy(source + 2 * y, pair, sizeof(pair));
+            }
+            const SweepRow expected = ExpectedSweepRow(u, v);
+            for (Variant& variant : variants) {
+                if (variant.failed) continue;
+                variant.row(source, actual, SweepWidth);
+                const std::uint8_t* want = expected.bytes[static_cast<int>(variant.output)];
+                const int x = FirstDifferentPixel(want, actual, variant.output);
+                if (x < 0) continue;
+                const int at = x * reference::PixelBytes(variant.output);
+                ADD_FAILURE() << SweepFailure(variant.kernel, variant.level, x, u, v, variant.output, want + at,
+                                              actual + at);
+                variant.failed = true;
+            }
+        }
+    }
+}
+
+// One row pair per (U, V): the upper row luma 0 to 255, the lower 255 to 0,
+// every chroma sample that U and V.
+TEST(ColourModel, EveryTripleThroughEveryI420RowVariant) {
+    struct Variant {
+        const char* kernel;
+        CpuLevel level;
+        zodazi::I420RowPairFn rowPair;
+        Output output;
+        bool failed;
+    };
+    std::vector<Variant> variants;
+    const struct {
+        const char* name;
+        Kernel kernel;
+        Output output;
+        zodazi::I420RowPairFn zodazi::KernelTable::*entry;
+    } kernels[] = {
+        {"I420ToRgb24", Kernel::I420ToRgb24, Output::Rgb24, &zodazi::KernelTable::i420ToRgb24},
+        {"I420ToRgb555", Kernel::I420ToRgb555, Output::Rgb555, &zodazi::KernelTable::i420ToRgb555},
+    };
+    for (const auto& k : kernels) {
+        for (const CpuLevel level : LevelsToCheck(k.kernel)) {
+            variants.push_back({k.name, level, zodazi::SelectKernels(level).*k.entry, k.output, false});
+        }
+    }
+
+    std::uint8_t upperLuma[SweepWidth], lowerLuma[SweepWidth];
+    for (int x = 0; x < SweepWidth; ++x) {
+        upperLuma[x] = static_cast<std::uint8_t>(x);
+        lowerLuma[x] = static_cast<std::uint8_t>(SweepWidth - 1 - x);
+    }
+    std::uint8_t cb[SweepWidth / 2], cr[SweepWidth / 2];
+    std::uint8_t upper[SweepWidth * 3], lower[SweepWidth * 3], reversed[SweepWidth * 3];
+    for (int u = 0; u < 256; ++u) {
+        std::memset(cb, u, sizeof(cb));
+        for (int v = 0; v < 256; ++v) {
+            std::memset(cr, v, sizeof(cr));
+            const SweepRow expected = ExpectedSweepRow(u, v);
+            for (Variant& variant : variants) {
+                if (variant.failed) continue;
+                variant.rowPair(upperLuma, lowerLuma, cb, cr, upper, lower, SweepWidth);
+                const int pixelBytes = reference::PixelBytes(variant.output);
+                const std::uint8_t* want = expected.bytes[static_cast<int>(variant.output)];
+                // Put the lower row back into luma order to compare it the same way.
+                for (int x = 0; x < SweepWidth; ++x) {
+                    std::memcpy(reversed + (SweepWidth - 1 - x) * pixelBytes, lower + x * pixelBytes, pixelBytes);
+                }
+                for (const std::uint8_t* actual : {upper, reversed}) {
+                    const int y = FirstDifferentPixel(want, actual, variant.output);
+                    if (y < 0) continue;
+                    ADD_FAILURE() << SweepFailure(variant.kernel, variant.level, y, u, v, variant.output,
+                                                  want + y * pixelBytes, actual + y * pixelBytes)
+                                  << (actual == upper ? " (upper row)" : " (lower row)");
+                    variant.failed = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+struct Route {
+    const char* name;
+    zodazi::FrameConverter convert;
+    bool i420;
+    Output output;
+    Kernel kernel;
+};
+
+const Route Routes[] = {
+    {"Yuy2ToRgb24TopDown", zodazi::Yuy2ToRgb24TopDown, false, Output::Rgb24, Kernel::Yuy2ToRgb24},
+    {"Yuy2ToRgb555TopDown", zodazi::Yuy2ToRgb555TopDown, false, Output::Rgb555, Kernel::Yuy2ToRgb555},
+    {"Yuy2ToRgb565TopDown", zodazi::Yuy2ToRgb565TopDown, false, Output::Rgb565, Kernel::Yuy2ToRgb565},
+    {"I420ToRgb24TopDown", zodazi::I420ToRgb24TopDown, true, Output::Rgb24, Kernel::I420ToRgb24},
+    {"I420ToRgb555TopDown", zodazi::I420ToRgb555TopDown, true, Output::Rgb555, Kernel::I420ToRgb555},
+};
+
+// Runs `route` at each of its variant levels on a frame of `width` x
+// `rows` and hands the output to `check`.
+void AtEveryLevel(const Route& route, const std::vector<std::uint8_t>& source, int width, int rows,
+                  const std::function<void(CpuLevel, const std::vector<std::uint8_t>&)>& check) {
+    for (const CpuLevel level : LevelsToCheck(route.kernel)) {
+        const ForcedLevel forced(level);
+        std::vector<std::uint8_t> output(static_cast<std::size_t>(width) * rows * reference::PixelBytes(route.output));
+        route.convert(source.data(), output.data(), static_cast<std::int32_t>(source.size()), width, rows);
+        check(level, output);
+    }
+}
+
+std::vector<std::uint8_t> UniformFrame(bool i420, int width, int rows, std::uint8_t y, std::uint8_t u,
+                                       std::uint8_t v) {
+    const std::size_t pixels = static_cast<std::size_t>(width) * rows;
+    if (i420) {
+        std::vector<std::uint8_t> frame(pixels * 3 / 2, y);
+        std::memset(frame.data() + pixels, u, pixels / 4);
+        std::memset(frame.data() + pixels + pixels / 4, v, pixels / 4);
+        return frame;
+    }
+    std::vector<std::uint8_t> frame(pixels * 2);
+    for (std::size_t i = 0; i < frame.size(); i += 4) {
+        frame[i] = y, frame[i + 1] = u, frame[i + 2] = y, frame[i + 3] = v;
+    }
+    return frame;
+}
+
+TEST(ColourModel, WorkedValuesInEveryLayout) {
+    struct Case {
+        std::uint8_t y, u, v;
+        int r, g, b;
+        std::uint16_t rgb555, rgb565;
+    };
+    const Case cases[] = {
+        {16, 128, 128, 0, 0, 0, 0x0000, 0x0000},         // black
+        {235, 128, 128, 254, 255, 254, 0x7FFF, 0xFFFF},  // white is not 255, 255, 255
+        {128, 128, 128, 130, 131, 130, 0x4210, 0x8410},
+        {126, 128, 128, 127, 128, 127, 0x3E0F, 0x7C0F},
+        {255, 128, 128, 255, 255, 255, 0x7FFF, 0xFFFF},
+        {0, 128, 128, 0, 0, 0, 0x0000, 0x0000},
+        {81, 90, 240, 253, 0, 0, 0x7C00, 0xF800},   // red bar
+        {145, 54, 34, 0, 255, 0, 0x03E0, 0x07E0},   // green bar
+        {41, 240, 110, 0, 1, 253, 0x001F, 0x001F},  // blue bar
+        {0, 0, 0, 0, 136, 0, 0x0220, 0x0440},
+        {255, 255, 255, 255, 126, 255, 0x7DFF, 0xFBFF},
+        {255, 0, 0, 73, 255, 19, 0x27E2, 0x4FE2},
+        {0, 255, 255, 183, 0, 236, 0x581D, 0xB01D},
+        {255, 0, 255, 255, 225, 19, 0x7F82, 0xFF02},
+    };
+    // Wide enough for a SIMD body and a tail; rows pairs for I420.
+    constexpr int Width = 66, Rows = 2;
+    for (const Case& c : cases) {
+        const reference::Rgb rgb = reference::PixelRgb(c.y, c.u, c.v);
+        EXPECT_TRUE(rgb.r == c.r && rgb.g == c.g && rgb.b == c.b) << "reference at " << int{c.y};
+        for (const Route& route : Routes) {
+            std::array<std::uint8_t, 3> pixel{};
+            if (route.output == Output::Rgb24) {
+                pixel = {static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.r)};
+            } else {
+                const std::uint16_t word = route.output == Output::Rgb555 ? c.rgb555 : c.rgb565;
+                pixel = {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8), 0};
+            }
+            const int pixelBytes = reference::PixelBytes(route.output);
+            AtEveryLevel(route, UniformFrame(route.i420, Width, Rows, c.y, c.u, c.v), Width, Rows,
+                         [&](CpuLevel level, const std::vector<std::uint8_t>& output) {
+                             for (std::size_t at = 0; at < output.size(); at += pixelBytes) {
+                                 if (std::memcmp(output.data() + at, pixel.data(), pixelBytes) == 0) continue;
+                                 ADD_FAILURE() << route.name << " variant " << LevelName(level) << " at Y U V "
+                                               << int{c.y} << " " << int{c.u} << " " << int{c.v} << ", pixel "
+                                               << at / pixelBytes << ": got first byte "
+                                               << int{output[at]} << ", expected " << int{pixel[0]};
+                                 return;
+                             }
+                         });
+        }
+    }
+}
+
+// Two groups of four pixels whose bytes were worked out by hand, alone in
+// a row and repeated across a row wide enough for the SIMD bodies.
+TEST(ColourModel, WorkedYuy2Groups) {
+    struct Case {
+        std::array<std::uint8_t, 8> group;
+        std::vector<std::uint8_t> rgb24, rgb555, rgb565;
+    };
+    const Case cases[] = {
+        // Black, white, then two red pixels sharing U 0x5A and V 0xF0.
+        {{0x10, 0x80, 0xEB, 0x80, 0x51, 0x5A, 0x51, 0xF0},
+         {0x00, 0x00, 0x00, 0xFE, 0xFF, 0xFE, 0x00, 0x00, 0xFD, 0x00, 0x00, 0xFD},
+         {0x00, 0x00, 0xFF, 0x7F, 0x00, 0x7C, 0x00, 0x7C},
+         {0x00, 0x00, 0xFF, 0xFF, 0x00, 0xF8, 0x00, 0xF8}},
+        // Green and dark green sharing U 0x36 and V 0x22, then chroma at its top.
+        {{0x91, 0x36, 0x29, 0x22, 0x00, 0xFF, 0xFF, 0xFF},
+         {0x00, 0xFF, 0x00, 0x00, 0x87, 0x00, 0xEC, 0x00, 0xB7, 0xFF, 0x7E, 0xFF},
+         {0xE0, 0x03, 0x00, 0x02, 0x1D, 0x58, 0xFF, 0x7D},
+         {0xE0, 0x07, 0x20, 0x04, 0x1D, 0xB0, 0xFF, 0xFB}},
+    };
+    for (const Case& c : cases) {
+        for (const int groups : {1, 17}) {
+            std::vector<std::uint8_t> source;
+            for (int i = 0; i < groups; ++i) source.insert(source.end(), c.group.begin(), c.group.end());
+            for (const Route& route : Routes) {
+                if (route.i420) continue;
+                const std::vector<std::uint8_t>& group =
+                    route.output == Output::Rgb24 ? c.rgb24 : (route.output == Output::Rgb555 ? c.rgb555 : c.rgb565);
+                std::vector<std::uint8_t> expected;
+                for (int i = 0; i < groups; ++i) expected.insert(expected.end(), group.begin(), group.end());
+                AtEveryLevel(route, source, 4 * groups, 1, [&](CpuLevel level, const std::vector<std::uint8_t>& output) {
+                    EXPECT_EQ(output, expected) << route.name << " variant " << LevelName(level) << ", "
+                                                << groups << " groups";
+                });
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kernel_test
