@@ -35,7 +35,8 @@ BenchFrames::BenchFrames(int width, int height)
     NoiseSource noise;
     std::uint8_t* luma = i420.data();
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) luma[static_cast<std::size_t>(y) * width + x] = Sample(x + y, 512, 16, 235, noise);
+        for (int x = 0; x < width; ++x)
+            luma[static_cast<std::size_t>(y) * width + x] = Sample(x + y, 512, 16, 235, noise);
 
     const int chromaWidth = width / 2;
     std::uint8_t* cb = i420.data() + LumaSize();

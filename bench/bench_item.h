@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/conversions.h"
@@ -14,6 +15,17 @@ namespace zodazi_bench {
 enum class RouteKind { Converter, Driver, Peer, Reference, MemoryBound };
 
 struct BenchItem {
+    BenchItem(RouteKind kind, const Conversion* conversion, Orientation orientation, zodazi::CpuLevel level,
+              std::string label, double bytes, std::function<void()> prepare, std::function<void()> run)
+        : kind(kind),
+          conversion(conversion),
+          orientation(orientation),
+          level(level),
+          label(std::move(label)),
+          bytes(bytes),
+          prepare(std::move(prepare)),
+          run(std::move(run)) {}
+
     RouteKind kind;
     // Null for the memory bound, which stands for every conversion that
     // moves the same number of bytes.

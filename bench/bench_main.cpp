@@ -45,18 +45,17 @@ void AddOurs(const Conversion& conversion, Orientation orientation, SizeBuffers&
         conversion.input == InputLayout::Yuy2 ? buffers.frames.yuy2.data() : buffers.frames.i420.data();
     std::uint8_t* destination = buffers.destination.data();
     const std::int32_t sourceSize = static_cast<std::int32_t>(InputFrameBytes(conversion.input, width, height));
-    const double bytes =
-        static_cast<double>(sourceSize + OutputFrameBytes(conversion.output, width, height));
+    const double bytes = static_cast<double>(sourceSize + OutputFrameBytes(conversion.output, width, height));
     const zodazi::FrameConverter converter = ConverterFor(conversion, orientation);
     const int best = conversion.hasVariants ? static_cast<int>(zodazi::DetectCpuLevel()) : 0;
     for (int level = 0; level <= best; ++level) {
         const zodazi::CpuLevel cpuLevel = static_cast<zodazi::CpuLevel>(level);
         auto choose = [cpuLevel]() { zodazi::ForceKernelLevel(cpuLevel); };
-        items.push_back({RouteKind::Converter, &conversion, orientation, cpuLevel, "", bytes, choose,
-                         [=]() { converter(source, destination, sourceSize, width, height); }, 1, {}});
+        items.emplace_back(RouteKind::Converter, &conversion, orientation, cpuLevel, "", bytes, choose,
+                           [=]() { converter(source, destination, sourceSize, width, height); });
         auto session = std::make_shared<DriverSession>(conversion, orientation, width, height);
-        items.push_back({RouteKind::Driver, &conversion, orientation, cpuLevel, "", bytes, choose,
-                         [=]() { session->Frame(source, destination); }, 1, {}});
+        items.emplace_back(RouteKind::Driver, &conversion, orientation, cpuLevel, "", bytes, choose,
+                           [=]() { session->Frame(source, destination); });
     }
 }
 
@@ -67,9 +66,9 @@ void AddPeers(const Conversion& conversion, Orientation orientation, SizeBuffers
     const double sourceBytes = static_cast<double>(InputFrameBytes(conversion.input, width, height));
     for (PeerRoute& route : PeerRoutes(conversion, orientation, buffers.frames, buffers.destination.data())) {
         const double bytes = sourceBytes + static_cast<double>(OutputFrameBytes(route.layout, width, height));
-        items.push_back({route.reference ? RouteKind::Reference : RouteKind::Peer, &conversion, orientation,
-                         zodazi::CpuLevel::Scalar,
-                         route.detail.empty() ? route.name : route.name + " (" + route.detail + ")", bytes, nullptr, std::move(route.run), 1, {}});
+        const std::string label = route.detail.empty() ? route.name : route.name + " (" + route.detail + ")";
+        items.emplace_back(route.reference ? RouteKind::Reference : RouteKind::Peer, &conversion, orientation,
+                           zodazi::CpuLevel::Scalar, label, bytes, nullptr, std::move(route.run));
     }
 }
 
@@ -87,9 +86,9 @@ void AddMemoryBounds(SizeBuffers& buffers, std::vector<BenchItem>& items) {
         const std::size_t half = static_cast<std::size_t>(bytes / 2);
         const std::uint8_t* source = buffers.copySource.data();
         std::uint8_t* destination = buffers.destination.data();
-        items.push_back({RouteKind::MemoryBound, nullptr, Orientation::TopDown, zodazi::CpuLevel::Scalar,
-                         "memcpy " + Fixed(static_cast<double>(half) / 1e6, 2) + " MB", bytes, nullptr,
-                         [=]() { std::memcpy(destination, source, half); }, 1, {}});
+        items.emplace_back(RouteKind::MemoryBound, nullptr, Orientation::TopDown, zodazi::CpuLevel::Scalar,
+                           "memcpy " + Fixed(static_cast<double>(half) / 1e6, 2) + " MB", bytes, nullptr,
+                           [=]() { std::memcpy(destination, source, half); });
     }
 }
 

@@ -19,10 +19,7 @@ constexpr double CopyMemoryTarget = 0.95;
 
 double Median(const BenchItem& item) { return SpreadOf(item.seconds).median; }
 
-std::string Milliseconds(const BenchItem& item) {
-    const Spread spread = SpreadOf(item.seconds);
-    return Fixed(spread.median * 1e3, 3);
-}
+std::string Milliseconds(const BenchItem& item) { return Fixed(Median(item) * 1e3, 3); }
 
 std::string SpreadText(const BenchItem& item) {
     const Spread spread = SpreadOf(item.seconds);
@@ -80,7 +77,8 @@ void MarkdownTable::Add(std::vector<std::string> row) { rows.push_back(std::move
 void MarkdownTable::Print(std::ostream& out) const {
     std::vector<std::size_t> widths(rows.front().size(), 3);
     for (const auto& row : rows)
-        for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+        for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i)
+            widths[i] = std::max(widths[i], row[i].size());
     auto printRow = [&](const std::vector<std::string>& row) {
         for (std::size_t i = 0; i < widths.size(); ++i) {
             const std::string cell = i < row.size() ? row[i] : "";
