@@ -14,42 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "kernels/converters.h"
 #include "tests/guarded_buffer.h"
-#include "tests/kernel_levels.h"
+#include "tests/kernel_catalogue.h"
 #include "tests/yuv_reference.h"
 
 namespace kernel_test {
 namespace {
-
-using reference::Output;
-
-enum class Input { Yuy2, I420 };
-
-struct Converter {
-    const char* name;
-    zodazi::FrameConverter convert;
-    Input input;
-    Output output;
-    bool bottomUp;
-    Kernel kernel;
-};
-
-const Converter Yuy2Converters[] = {
-    {"Yuy2ToRgb24BottomUp", zodazi::Yuy2ToRgb24BottomUp, Input::Yuy2, Output::Rgb24, true, Kernel::Yuy2ToRgb24},
-    {"Yuy2ToRgb24TopDown", zodazi::Yuy2ToRgb24TopDown, Input::Yuy2, Output::Rgb24, false, Kernel::Yuy2ToRgb24},
-    {"Yuy2ToRgb555BottomUp", zodazi::Yuy2ToRgb555BottomUp, Input::Yuy2, Output::Rgb555, true, Kernel::Yuy2ToRgb555},
-    {"Yuy2ToRgb555TopDown", zodazi::Yuy2ToRgb555TopDown, Input::Yuy2, Output::Rgb555, false, Kernel::Yuy2ToRgb555},
-    {"Yuy2ToRgb565BottomUp", zodazi::Yuy2ToRgb565BottomUp, Input::Yuy2, Output::Rgb565, true, Kernel::Yuy2ToRgb565},
-    {"Yuy2ToRgb565TopDown", zodazi::Yuy2ToRgb565TopDown, Input::Yuy2, Output::Rgb565, false, Kernel::Yuy2ToRgb565},
-};
-
-const Converter I420Converters[] = {
-    {"I420ToRgb24BottomUp", zodazi::I420ToRgb24BottomUp, Input::I420, Output::Rgb24, true, Kernel::I420ToRgb24},
-    {"I420ToRgb24TopDown", zodazi::I420ToRgb24TopDown, Input::I420, Output::Rgb24, false, Kernel::I420ToRgb24},
-    {"I420ToRgb555BottomUp", zodazi::I420ToRgb555BottomUp, Input::I420, Output::Rgb555, true, Kernel::I420ToRgb555},
-    {"I420ToRgb555TopDown", zodazi::I420ToRgb555TopDown, Input::I420, Output::Rgb555, false, Kernel::I420ToRgb555},
-};
 
 std::uint32_t BaseSeed() {
     static const std::uint32_t seed = [] {
@@ -174,7 +144,9 @@ struct Placement {
 // every offset from 0 to 15 as the cases go by.
 std::vector<Placement> PlacementsFor(int caseIndex) {
     const std::size_t offset = static_cast<std::size_t>(caseIndex) % 16;
-    return {{Guard::PageAfter, 0, 0, 0xA5}, {Guard::PageBefore, 0, 0, 0x5A}, {Guard::Canary, offset, (offset * 7 + 3) % 16, 0xFF}};
+    return {{Guard::PageAfter, 0, 0, 0xA5},
+            {Guard::PageBefore, 0, 0, 0x5A},
+            {Guard::Canary, offset, (offset * 7 + 3) % 16, 0xFF}};
 }
 
 // Runs the converter at the forced level on a copy of `source` and answers
@@ -240,8 +212,8 @@ TEST_P(CheckKernels, EveryVariantMatchesScalarInBounds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Yuy2, CheckKernels, ::testing::ValuesIn(Yuy2Converters), ConverterName);
-INSTANTIATE_TEST_SUITE_P(I420, CheckKernels, ::testing::ValuesIn(I420Converters), ConverterName);
+INSTANTIATE_TEST_SUITE_P(Yuy2, CheckKernels, ::testing::ValuesIn(ConvertersOf(Input::Yuy2)), ConverterName);
+INSTANTIATE_TEST_SUITE_P(I420, CheckKernels, ::testing::ValuesIn(ConvertersOf(Input::I420)), ConverterName);
 
 // The source size a YUY2 converter takes is biSizeImage: 0, or more than the
 // frame, means the whole frame; less converts whole rows until that many
@@ -296,7 +268,7 @@ TEST_P(Yuy2SourceAmount, ConvertsTheRowsTheAmountReaches) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Yuy2, Yuy2SourceAmount, ::testing::ValuesIn(Yuy2Converters), ConverterName);
+INSTANTIATE_TEST_SUITE_P(Yuy2, Yuy2SourceAmount, ::testing::ValuesIn(ConvertersOf(Input::Yuy2)), ConverterName);
 
 }  // namespace
 }  // namespace kernel_test

@@ -11,15 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "kernels/converters.h"
 #include "kernels/kernel_table.h"
-#include "tests/kernel_levels.h"
+#include "tests/kernel_catalogue.h"
 #include "tests/yuv_reference.h"
 
 namespace kernel_test {
 namespace {
-
-using reference::Output;
 
 constexpr int SweepWidth = 256;
 
@@ -39,7 +36,7 @@ SweepRow ExpectedSweepRow(int u, int v) {
     return row;
 }
 
-std::string SweepFailure(const char* kernel, CpuLevel level, int y, int u, int v, Output output,
+std::string PixelFailure(const char* kernel, CpuLevel level, int y, int u, int v, Output output,
                          const std::uint8_t* expected, const std::uint8_t* actual) {
     std::ostringstream text;
     text << kernel << " variant " << LevelName(level) << " at Y U V " << y << " " << u << " " << v << ": expected";
@@ -101,7 +98,7 @@ TEST(ColourModel, EveryTripleThroughEveryYuy2RowVariant) {
                 const int x = FirstDifferentPixel(want, actual, variant.output);
                 if (x < 0) continue;
                 const int at = x * reference::PixelBytes(variant.output);
-                ADD_FAILURE() << SweepFailure(variant.kernel, variant.level, x, u, v, variant.output, want + at,
+                ADD_FAILURE() << PixelFailure(variant.kernel, variant.level, x, u, v, variant.output, want + at,
                                               actual + at);
                 variant.failed = true;
             }
@@ -159,7 +156,7 @@ TEST(ColourModel, EveryTripleThroughEveryI420RowVariant) {
                 for (const std::uint8_t* actual : {upper, reversed}) {
                     const int y = FirstDifferentPixel(want, actual, variant.output);
                     if (y < 0) continue;
-                    ADD_FAILURE() << SweepFailure(variant.kernel, variant.level, y, u, v, variant.output,
+                    ADD_FAILURE() << PixelFailure(variant.kernel, variant.level, y, u, v, variant.output,
                                                   want + y * pixelBytes, actual + y * pixelBytes)
                                   << (actual == upper ? " (upper row)" : " (lower row)");
                     variant.failed = true;
@@ -170,38 +167,34 @@ TEST(ColourModel, EveryTripleThroughEveryI420RowVariant) {
     }
 }
 
-struct Route {
-    const char* name;
-    zodazi::FrameConverter convert;
-    bool i420;
-    Output output;
-    Kernel kernel;
-};
+// Colours do not depend on the row order: the top-down converters serve.
+std::vector<Converter> TopDownConverters() {
+    std::vector<Converter> chosen;
+    for (const Input input : {Input::Yuy2, Input::I420}) {
+        for (const Converter& converter : ConvertersOf(input)) {
+            if (!converter.bottomUp) chosen.push_back(converter);
+        }
+    }
+    return chosen;
+}
 
-const Route Routes[] = {
-    {"Yuy2ToRgb24TopDown", zodazi::Yuy2ToRgb24TopDown, false, Output::Rgb24, Kernel::Yuy2ToRgb24},
-    {"Yuy2ToRgb555TopDown", zodazi::Yuy2ToRgb555TopDown, false, Output::Rgb555, Kernel::Yuy2ToRgb555},
-    {"Yuy2ToRgb565TopDown", zodazi::Yuy2ToRgb565TopDown, false, Output::Rgb565, Kernel::Yuy2ToRgb565},
-    {"I420ToRgb24TopDown", zodazi::I420ToRgb24TopDown, true, Output::Rgb24, Kernel::I420ToRgb24},
-    {"I420ToRgb555TopDown", zodazi::I420ToRgb555TopDown, true, Output::Rgb555, Kernel::I420ToRgb555},
-};
-
-// Runs `route` at each of its variant levels on a frame of `width` x
+// Runs `converter` at each of its variant levels on a frame of `width` x
 // `rows` and hands the output to `check`.
-void AtEveryLevel(const Route& route, const std::vector<std::uint8_t>& source, int width, int rows,
+void AtEveryLevel(const Converter& converter, const std::vector<std::uint8_t>& source, int width, int rows,
                   const std::function<void(CpuLevel, const std::vector<std::uint8_t>&)>& check) {
-    for (const CpuLevel level : LevelsToCheck(route.kernel)) {
+    for (const CpuLevel level : LevelsToCheck(converter.kernel)) {
         const ForcedLevel forced(level);
-        std::vector<std::uint8_t> output(static_cast<std::size_t>(width) * rows * reference::PixelBytes(route.output));
-        route.convert(source.data(), output.data(), static_cast<std::int32_t>(source.size()), width, rows);
+        std::vector<std::uint8_t> output(static_cast<std::size_t>(width) * rows *
+                                         reference::PixelBytes(converter.output));
+        converter.convert(source.data(), output.data(), static_cast<std::int32_t>(source.size()), width, rows);
         check(level, output);
     }
 }
 
-std::vector<std::uint8_t> UniformFrame(bool i420, int width, int rows, std::uint8_t y, std::uint8_t u,
+std::vector<std::uint8_t> UniformFrame(Input input, int width, int rows, std::uint8_t y, std::uint8_t u,
                                        std::uint8_t v) {
     const std::size_t pixels = static_cast<std::size_t>(width) * rows;
-    if (i420) {
+    if (input == Input::I420) {
         std::vector<std::uint8_t> frame(pixels * 3 / 2, y);
         std::memset(frame.data() + pixels, u, pixels / 4);
         std::memset(frame.data() + pixels + pixels / 4, v, pixels / 4);
@@ -241,23 +234,23 @@ TEST(ColourModel, WorkedValuesInEveryLayout) {
     for (const Case& c : cases) {
         const reference::Rgb rgb = reference::PixelRgb(c.y, c.u, c.v);
         EXPECT_TRUE(rgb.r == c.r && rgb.g == c.g && rgb.b == c.b) << "reference at " << int{c.y};
-        for (const Route& route : Routes) {
+        for (const Converter& converter : TopDownConverters()) {
             std::array<std::uint8_t, 3> pixel{};
-            if (route.output == Output::Rgb24) {
-                pixel = {static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.r)};
+            if (converter.output == Output::Rgb24) {
+                pixel = {static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g),
+                         static_cast<std::uint8_t>(c.r)};
             } else {
-                const std::uint16_t word = route.output == Output::Rgb555 ? c.rgb555 : c.rgb565;
+                const std::uint16_t word = converter.output == Output::Rgb555 ? c.rgb555 : c.rgb565;
                 pixel = {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8), 0};
             }
-            const int pixelBytes = reference::PixelBytes(route.output);
-            AtEveryLevel(route, UniformFrame(route.i420, Width, Rows, c.y, c.u, c.v), Width, Rows,
+            const int pixelBytes = reference::PixelBytes(converter.output);
+            AtEveryLevel(converter, UniformFrame(converter.input, Width, Rows, c.y, c.u, c.v), Width, Rows,
                          [&](CpuLevel level, const std::vector<std::uint8_t>& output) {
                              for (std::size_t at = 0; at < output.size(); at += pixelBytes) {
                                  if (std::memcmp(output.data() + at, pixel.data(), pixelBytes) == 0) continue;
-                                 ADD_FAILURE() << route.name << " variant " << LevelName(level) << " at Y U V "
-                                               << int{c.y} << " " << int{c.u} << " " << int{c.v} << ", pixel "
-                                               << at / pixelBytes << ": got first byte "
-                                               << int{output[at]} << ", expected " << int{pixel[0]};
+                                 ADD_FAILURE() << PixelFailure(converter.name, level, c.y, c.u, c.v, converter.output,
+                                                               pixel.data(), output.data() + at)
+                                               << ", pixel " << at / pixelBytes;
                                  return;
                              }
                          });
@@ -288,16 +281,19 @@ TEST(ColourModel, WorkedYuy2Groups) {
         for (const int groups : {1, 17}) {
             std::vector<std::uint8_t> source;
             for (int i = 0; i < groups; ++i) source.insert(source.end(), c.group.begin(), c.group.end());
-            for (const Route& route : Routes) {
-                if (route.i420) continue;
-                const std::vector<std::uint8_t>& group =
-                    route.output == Output::Rgb24 ? c.rgb24 : (route.output == Output::Rgb555 ? c.rgb555 : c.rgb565);
+            for (const Converter& converter : TopDownConverters()) {
+                if (converter.input != Input::Yuy2) continue;
+                const std::vector<std::uint8_t>& group = converter.output == Output::Rgb24    ? c.rgb24
+                                                         : converter.output == Output::Rgb555 ? c.rgb555
+                                                                                              : c.rgb565;
                 std::vector<std::uint8_t> expected;
                 for (int i = 0; i < groups; ++i) expected.insert(expected.end(), group.begin(), group.end());
-                AtEveryLevel(route, source, 4 * groups, 1, [&](CpuLevel level, const std::vector<std::uint8_t>& output) {
-                    EXPECT_EQ(output, expected) << route.name << " variant " << LevelName(level) << ", "
-                                                << groups << " groups";
-                });
+                AtEveryLevel(converter, source, 4 * groups, 1,
+                             [&](CpuLevel level, const std::vector<std::uint8_t>& output) {
+                                 EXPECT_EQ(output, expected)
+                                     << converter.name << " variant " << LevelName(level) << ", " << groups
+                                     << " groups";
+                             });
             }
         }
     }
