@@ -1,12 +1,45 @@
-// PLACEHOLDER: forwards to the scalar rows until the SSE2 rows land.
+// I420 to RGB24, SSE2: sixteen columns of both rows a step, one chroma read
+// serving the 2x2 blocks of the two rows, then eight columns, then the
+// scalar per-pixel step for what is left of the row pair.
+#include "kernels/colour_model.h"
 #include "kernels/row_functions.h"
+#include "kernels/simd_colour_sse2.h"
+#include "kernels/simd_pack_sse2.h"
 
 namespace zodazi {
+namespace {
+
+inline Bgr24Pairs Bgr24Of(__m128i luma, const ChromaLanes& chroma) {
+    return InterleaveBgr24(ScaleLumaLanes(luma), chroma);
+}
+
+}  // namespace
+
 namespace sse2 {
 
 void I420ToRgb24RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
                         const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
-    scalar::I420ToRgb24RowPair(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
+    int x = 0;
+    for (; width - x >= 16; x += 16) {
+        const ChromaLanes chroma = LoadChromaOfSixteen(cb + x / 2, cr + x / 2);
+        const bool rowEnd = width - x == 16;
+        StoreBgr24Sixteen(Bgr24Of(Load16(upperLuma + x), chroma), upperRow + 3 * x, rowEnd);
+        StoreBgr24Sixteen(Bgr24Of(Load16(lowerLuma + x), chroma), lowerRow + 3 * x, rowEnd);
+    }
+    if (width - x >= 8) {
+        const ChromaLanes chroma = LoadChromaOfEight(cb + x / 2, cr + x / 2);
+        const bool rowEnd = width - x == 8;
+        StoreBgr24Eight(Bgr24Of(LoadLow8(upperLuma + x), chroma), upperRow + 3 * x, rowEnd);
+        StoreBgr24Eight(Bgr24Of(LoadLow8(lowerLuma + x), chroma), lowerRow + 3 * x, rowEnd);
+        x += 8;
+    }
+    for (; x < width; x += 2) {
+        const ChromaTerms terms = ChromaTermsOf(cb[x / 2], cr[x / 2]);
+        StoreRgb24(ScaledLuma(upperLuma[x]), terms, upperRow + 3 * x);
+        StoreRgb24(ScaledLuma(upperLuma[x + 1]), terms, upperRow + 3 * x + 3);
+        StoreRgb24(ScaledLuma(lowerLuma[x]), terms, lowerRow + 3 * x);
+        StoreRgb24(ScaledLuma(lowerLuma[x + 1]), terms, lowerRow + 3 * x + 3);
+    }
 }
 
 }  // namespace sse2

@@ -1,11 +1,30 @@
-// PLACEHOLDER: forwards to the scalar rows until the SSE2 rows land.
+// YUY2 to RGB24, SSE2: sixteen pixels a step, then eight, then the scalar
+// per-pixel step for what is left of the row.
+#include "kernels/colour_model.h"
 #include "kernels/row_functions.h"
+#include "kernels/simd_colour_sse2.h"
+#include "kernels/simd_pack_sse2.h"
 
 namespace zodazi {
 namespace sse2 {
 
 void Yuy2ToRgb24Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
-    scalar::Yuy2ToRgb24Row(source, destination, width);
+    int x = 0;
+    for (; width - x >= 16; x += 16) {
+        const Yuy2Split split = SplitYuy2(Load16(source + 2 * x), Load16(source + 2 * x + 16));
+        StoreBgr24Sixteen(InterleaveBgr24(split.luma, split.chroma), destination + 3 * x, width - x == 16);
+    }
+    if (width - x >= 8) {
+        const Yuy2Split split = SplitYuy2(Load16(source + 2 * x), _mm_setzero_si128());
+        StoreBgr24Eight(InterleaveBgr24(split.luma, split.chroma), destination + 3 * x, width - x == 8);
+        x += 8;
+    }
+    for (; x < width; x += 2) {
+        const std::uint8_t* pair = source + 2 * x;
+        const ChromaTerms terms = ChromaTermsOf(pair[1], pair[3]);
+        StoreRgb24(ScaledLuma(pair[0]), terms, destination + 3 * x);
+        StoreRgb24(ScaledLuma(pair[2]), terms, destination + 3 * x + 3);
+    }
 }
 
 }  // namespace sse2
