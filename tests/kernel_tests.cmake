@@ -8,3 +8,7 @@ gtest_discover_tests(check_kernels)
 add_executable(colour_model_test colour_model_test.cpp)
 target_link_libraries(colour_model_test PRIVATE kernel_test_support)
 gtest_discover_tests(colour_model_test)
+
+add_executable(kernel_frames_test kernel_frames_test.cpp)
+target_link_libraries(kernel_frames_test PRIVATE kernel_test_support)
+gtest_discover_tests(kernel_frames_test)
