@@ -12,3 +12,7 @@ gtest_discover_tests(colour_model_test)
 add_executable(kernel_frames_test kernel_frames_test.cpp)
 target_link_libraries(kernel_frames_test PRIVATE kernel_test_support)
 gtest_discover_tests(kernel_frames_test)
+
+add_executable(kernel_threads_test kernel_threads_test.cpp)
+target_link_libraries(kernel_threads_test PRIVATE kernel_test_support)
+gtest_discover_tests(kernel_threads_test PROPERTIES LABELS threads)

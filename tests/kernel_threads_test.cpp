@@ -1,0 +1,86 @@
+// Converters running on eight threads at once, each thread on a frame size of
+// its own, must give what they give one after the other. The I420 to RGB24
+// kernel keeps its working state process-wide and relies on the conversion
+// lock; the others keep theirs per call and take no lock.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "tests/kernel_catalogue.h"
+#include "tests/yuv_reference.h"
+
+namespace kernel_test {
+namespace {
+
+constexpr int Threads = 8;
+constexpr int Rounds = 1500;
+
+struct FrameSize {
+    int width, height;
+};
+
+// Different sizes, so that a call that picks up another's sizes or positions
+// writes visibly wrong rows; heights even for I420.
+const FrameSize Sizes[Threads] = {{16, 2}, {64, 8}, {120, 6}, {200, 10}, {320, 16}, {48, 34}, {96, 4}, {640, 12}};
+
+struct Job {
+    Converter converter;
+    FrameSize size;
+    std::vector<std::uint8_t> source;
+    std::vector<std::uint8_t> expected;
+    int wrongRounds = 0;
+};
+
+void ConvertOnEightThreads(Input input, Kernel kernel) {
+    std::vector<Job> jobs;
+    std::mt19937 random(0x7A0D);
+    std::vector<Converter> orientations;
+    for (const Converter& converter : ConvertersOf(input)) {
+        if (converter.kernel == kernel) orientations.push_back(converter);
+    }
+    for (int t = 0; t < Threads; ++t) {
+        Job job{orientations[t % orientations.size()], Sizes[t], {}, {}};
+        const std::size_t pixels = static_cast<std::size_t>(job.size.width) * job.size.height;
+        job.source.resize(input == Input::Yuy2 ? 2 * pixels : pixels * 3 / 2);
+        for (std::uint8_t& byte : job.source) byte = static_cast<std::uint8_t>(random());
+        job.expected.resize(pixels * reference::PixelBytes(job.converter.output));
+        job.converter.convert(job.source.data(), job.expected.data(), static_cast<std::int32_t>(job.source.size()),
+                              job.size.width, job.size.height);
+        jobs.push_back(std::move(job));
+    }
+
+    std::atomic<int> waiting{Threads};
+    std::vector<std::thread> threads;
+    for (Job& job : jobs) {
+        threads.emplace_back([&job, &waiting] {
+            std::vector<std::uint8_t> output(job.expected.size());
+            // All threads start converting together.
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0) std::this_thread::yield();
+            for (int round = 0; round < Rounds; ++round) {
+                std::memset(output.data(), round, output.size());
+                job.converter.convert(job.source.data(), output.data(), static_cast<std::int32_t>(job.source.size()),
+                                      job.size.width, job.size.height);
+                if (output != job.expected) ++job.wrongRounds;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const Job& job : jobs) {
+        EXPECT_EQ(job.wrongRounds, 0) << job.converter.name << " " << job.size.width << "x" << job.size.height;
+    }
+}
+
+TEST(KernelThreads, I420ToRgb24UnderTheConversionLock) { ConvertOnEightThreads(Input::I420, Kernel::I420ToRgb24); }
+
+TEST(KernelThreads, I420ToRgb555WithoutALock) { ConvertOnEightThreads(Input::I420, Kernel::I420ToRgb555); }
+
+TEST(KernelThreads, Yuy2ToRgb24WithoutALock) { ConvertOnEightThreads(Input::Yuy2, Kernel::Yuy2ToRgb24); }
+
+}  // namespace
+}  // namespace kernel_test
