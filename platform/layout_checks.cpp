@@ -3,15 +3,48 @@
 #include <windows.h>
 #include <mmsystem.h>
 #include <vfw.h>
+#include <setupapi.h>
 
 #include <cstddef>
+#include <type_traits>
 
 #include "platform/native_records.h"
 
+// A handle constant is a cast of an integer to HANDLE, which is no constant
+// expression; read as LONG_PTR the same macro is one.
+#define HANDLE LONG_PTR
 #define PLATFORM_CONSTANT(type, name, value) \
     static_assert(static_cast<long long>(name) == static_cast<long long>(value), #name);
+#define PLATFORM_HANDLE(name, value) static_assert((name) == (value), #name);
 #include "platform/native_constants.def"
+#undef PLATFORM_HANDLE
 #undef PLATFORM_CONSTANT
+#undef HANDLE
+
+// The header's class GUIDs, redefined as constants that can be compared here.
+#undef DEFINE_GUID
+#define DEFINE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8) \
+    constexpr GUID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}};
+namespace header_guids {
+#include <devguid.h>
+}
+#undef DEFINE_GUID
+
+namespace {
+
+constexpr bool SameGuid(const GUID& header, const zodazi_native::GUID& native) {
+    if (header.Data1 != native.Data1 || header.Data2 != native.Data2 || header.Data3 != native.Data3) return false;
+    for (int i = 0; i < 8; ++i)
+        if (header.Data4[i] != native.Data4[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+static_assert(SameGuid(header_guids::GUID_DEVCLASS_DISPLAY, zodazi_native::GUID_DEVCLASS_DISPLAY),
+              "GUID_DEVCLASS_DISPLAY");
+static_assert(std::is_same<HDEVINFO, zodazi_native::HDEVINFO>::value, "HDEVINFO");
+static_assert(std::is_same<HANDLE, zodazi_native::HANDLE>::value, "HANDLE");
 
 #define SAME_FIELD(record, field)                                                              \
     static_assert(offsetof(record, field) == offsetof(zodazi_native::record, field), #record "." #field); \
@@ -76,3 +109,25 @@ SAME_FIELD(ICDECOMPRESSEX, xSrc);
 SAME_FIELD(ICDECOMPRESSEX, ySrc);
 SAME_FIELD(ICDECOMPRESSEX, dxSrc);
 SAME_FIELD(ICDECOMPRESSEX, dySrc);
+
+static_assert(sizeof(zodazi_native::GUID) == sizeof(GUID), "GUID");
+SAME_FIELD(GUID, Data1);
+SAME_FIELD(GUID, Data2);
+SAME_FIELD(GUID, Data3);
+SAME_FIELD(GUID, Data4);
+
+static_assert(sizeof(OSVERSIONINFOA) == 148, "OSVERSIONINFOA");
+static_assert(sizeof(zodazi_native::OSVERSIONINFOA) == sizeof(OSVERSIONINFOA), "OSVERSIONINFOA");
+SAME_FIELD(OSVERSIONINFOA, dwOSVersionInfoSize);
+SAME_FIELD(OSVERSIONINFOA, dwMajorVersion);
+SAME_FIELD(OSVERSIONINFOA, dwMinorVersion);
+SAME_FIELD(OSVERSIONINFOA, dwBuildNumber);
+SAME_FIELD(OSVERSIONINFOA, dwPlatformId);
+SAME_FIELD(OSVERSIONINFOA, szCSDVersion);
+
+static_assert(sizeof(SP_DEVINFO_DATA) == (sizeof(void*) == 4 ? 28 : 32), "SP_DEVINFO_DATA");
+static_assert(sizeof(zodazi_native::SP_DEVINFO_DATA) == sizeof(SP_DEVINFO_DATA), "SP_DEVINFO_DATA");
+SAME_FIELD(SP_DEVINFO_DATA, cbSize);
+SAME_FIELD(SP_DEVINFO_DATA, ClassGuid);
+SAME_FIELD(SP_DEVINFO_DATA, DevInst);
+SAME_FIELD(SP_DEVINFO_DATA, Reserved);

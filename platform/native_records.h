@@ -1,7 +1,8 @@
-// Types and records of the platform's installable-driver interface, at the
-// widths the platform gives them (LONG is 32-bit, WCHAR 16-bit, LPARAM
-// pointer-sized). The native build uses these in place of the platform's
-// headers; the Windows builds check them field by field against the real ones.
+// Types and records of the platform's installable-driver, version and
+// device-setup interfaces, at the widths the platform gives them (LONG is
+// 32-bit, WCHAR 16-bit, LPARAM pointer-sized). The native build uses these in
+// place of the platform's headers; the Windows builds check them field by
+// field against the real ones.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@ typedef std::uint32_t UINT;
 typedef std::int32_t BOOL;
 typedef char CHAR;
 typedef char16_t WCHAR;
+typedef std::intptr_t LONG_PTR;
+typedef std::uintptr_t ULONG_PTR;
 typedef std::intptr_t LPARAM;
 typedef std::uintptr_t WPARAM;
 typedef std::intptr_t LRESULT;
@@ -25,6 +28,8 @@ typedef void* HANDLE;
 typedef struct HDRVR__* HDRVR;
 typedef struct HINSTANCE__* HINSTANCE;
 typedef HINSTANCE HMODULE;
+typedef struct HWND__* HWND;
+typedef void* HDEVINFO;
 
 struct BITMAPINFOHEADER {
     DWORD biSize;
@@ -89,5 +94,33 @@ struct ICDECOMPRESSEX {
     int dxSrc;
     int dySrc;
 };
+
+struct GUID {
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+};
+
+// The device setup class of display adapters.
+constexpr GUID GUID_DEVCLASS_DISPLAY = {0x4d36e968, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
+
+struct OSVERSIONINFOA {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    CHAR szCSDVersion[128];
+};
+typedef OSVERSIONINFOA* LPOSVERSIONINFOA;
+
+struct SP_DEVINFO_DATA {
+    DWORD cbSize;
+    GUID ClassGuid;
+    DWORD DevInst;
+    ULONG_PTR Reserved;
+};
+typedef SP_DEVINFO_DATA* PSP_DEVINFO_DATA;
 
 }  // namespace zodazi_native

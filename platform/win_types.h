@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 #include <vfw.h>
+#include <setupapi.h>
 #else
 #include "platform/native_api.h"
 #endif
