@@ -1,15 +1,65 @@
-// PLACEHOLDER: forwards to the scalar rows until the AVX2 rows land.
+// YUY2 to RGB555 and RGB565 with AVX2, 32 pixels a step.
+#include "kernels/colour_model.h"
 #include "kernels/row_functions.h"
+#include "kernels/simd_colour_avx2.h"
+#include "kernels/simd_output_avx2.h"
+#include "kernels/simd_row_walk_avx2.h"
 
 namespace zodazi {
 namespace avx2 {
 
+namespace {
+
+typedef WordBytes (*WordPacker)(__m256i blue, __m256i green, __m256i red);
+typedef std::uint16_t (*WordOfPixel)(int luma, const ChromaTerms& terms);
+
+// Narrowing pixels 0-15 with 16-31 puts 0-7, 16-23 in the low half and
+// 8-15, 24-31 in the high half, so the low-byte and high-byte interleaves
+// give pixels 0-15 and 16-31 in memory order.
+template <WordPacker Pack, typename Stores>
+inline __attribute__((always_inline)) void ConvertStep(const std::uint8_t* source, std::uint8_t* out,
+                                                       const FoldedCoefficients& k) {
+    const __m256i* in = reinterpret_cast<const __m256i*>(source);
+    const ColourLanes a = Yuy2ColoursOf(_mm256_loadu_si256(in), k);
+    const ColourLanes b = Yuy2ColoursOf(_mm256_loadu_si256(in + 1), k);
+    const WordBytes words =
+        Pack(ClampedBytes(a.blue, b.blue), ClampedBytes(a.green, b.green), ClampedBytes(a.red, b.red));
+    Stores::Put32(out, _mm256_unpacklo_epi8(words.low, words.high));
+    Stores::Put32(out + 32, _mm256_unpackhi_epi8(words.low, words.high));
+}
+
+// Rows narrower than one step, pair by pair.
+template <WordOfPixel Word>
+void ConvertNarrowRow(const std::uint8_t* source, std::uint8_t* out, int width) {
+    for (int x = 0; x < width; x += 2, source += 4, out += 4) {
+        const ChromaTerms terms = ChromaTermsOf(source[1], source[3]);
+        StoreWord(Word(ScaledLuma(source[0]), terms), out);
+        StoreWord(Word(ScaledLuma(source[2]), terms), out + 2);
+    }
+}
+
+template <WordPacker Pack, WordOfPixel Word>
+void ConvertRow(const std::uint8_t* source, std::uint8_t* destination, int width) {
+    if (width < StepPixels) {
+        ConvertNarrowRow<Word>(source, destination, width);
+        return;
+    }
+    const FoldedCoefficients k = FoldYuy2Coefficients();
+    WalkRow(
+        width, StreamingStart(destination, destination, width, 2, 32),
+        [&](int x, auto stores) __attribute__((always_inline)) {
+            ConvertStep<Pack, decltype(stores)>(source + 2 * x, destination + 2 * x, k);
+        });
+}
+
+}  // namespace
+
 void Yuy2ToRgb555Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
-    scalar::Yuy2ToRgb555Row(source, destination, width);
+    ConvertRow<Rgb555Bytes, PackRgb555>(source, destination, width);
 }
 
 void Yuy2ToRgb565Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
-    scalar::Yuy2ToRgb565Row(source, destination, width);
+    ConvertRow<Rgb565Bytes, PackRgb565>(source, destination, width);
 }
 
 }  // namespace avx2

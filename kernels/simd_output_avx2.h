@@ -1,0 +1,94 @@
+// Output layouts from clamped channel bytes, for the AVX2 rows only (internal
+// linkage: built with AVX2 enabled).
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace zodazi {
+namespace avx2 {
+namespace {
+
+// Both halves of a 256-bit value filled with the same sixteen bytes.
+inline __m256i RepeatHalves(char b0, char b1, char b2, char b3, char b4, char b5, char b6, char b7, char b8,
+                            char b9, char b10, char b11, char b12, char b13, char b14, char b15) {
+    return _mm256_setr_epi8(b0, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15,  //
+                            b0, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15);
+}
+
+// Where a step's output goes: through the caches, or past them. Streaming
+// stores need addresses aligned to the size they store.
+struct CachedStores {
+    static void Put16(std::uint8_t* at, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value); }
+    static void Put32(std::uint8_t* at, __m256i value) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), value);
+    }
+};
+
+struct StreamingStores {
+    static void Put16(std::uint8_t* at, __m128i value) { _mm_stream_si128(reinterpret_cast<__m128i*>(at), value); }
+    static void Put32(std::uint8_t* at, __m256i value) {
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(at), value);
+    }
+};
+
+template <typename Stores>
+inline void StoreHalves(__m256i value, std::uint8_t* lowHalfAt, std::uint8_t* highHalfAt) {
+    Stores::Put16(lowHalfAt, _mm256_castsi256_si128(value));
+    Stores::Put16(highHalfAt, _mm256_extracti128_si256(value, 1));
+}
+
+// 32 pixels as blue, green, red, 96 bytes. Each argument holds one channel
+// of pixels 0-15 in its low half and 16-31 in its high half. Sixteen pixels
+// make three 16-byte blocks, and in block j byte p holds channel (j + p) % 3.
+// Every position p is therefore blue in exactly one block, and likewise for
+// green and red: one shuffle per channel puts each byte at its position in
+// the block that takes it, and two blends per block pick the channels.
+template <typename Stores>
+inline void StoreBgr24(__m256i blue, __m256i green, __m256i red, std::uint8_t* out) {
+    const __m256i blueSpread = RepeatHalves(0, 11, 6, 1, 12, 7, 2, 13, 8, 3, 14, 9, 4, 15, 10, 5);
+    const __m256i greenSpread = RepeatHalves(5, 0, 11, 6, 1, 12, 7, 2, 13, 8, 3, 14, 9, 4, 15, 10);
+    const __m256i redSpread = RepeatHalves(10, 5, 0, 11, 6, 1, 12, 7, 2, 13, 8, 3, 14, 9, 4, 15);
+    // Positions p with p % 3 == 0, 1, 2.
+    const __m256i third0 = RepeatHalves(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1);
+    const __m256i third1 = RepeatHalves(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0);
+    const __m256i third2 = RepeatHalves(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
+
+    const __m256i b = _mm256_shuffle_epi8(blue, blueSpread);
+    const __m256i g = _mm256_shuffle_epi8(green, greenSpread);
+    const __m256i r = _mm256_shuffle_epi8(red, redSpread);
+    const __m256i block0 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, g, third1), r, third2);
+    const __m256i block1 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, g, third0), r, third1);
+    const __m256i block2 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, g, third2), r, third0);
+    StoreHalves<Stores>(block0, out, out + 48);
+    StoreHalves<Stores>(block1, out + 16, out + 64);
+    StoreHalves<Stores>(block2, out + 32, out + 80);
+}
+
+// The two bytes of 16-bit words, from clamped channel bytes, lane by lane.
+// The 16-bit shifts carry bits across byte boundaries; the masks drop them.
+struct WordBytes {
+    __m256i low;
+    __m256i high;
+};
+
+inline WordBytes Rgb555Bytes(__m256i blue, __m256i green, __m256i red) {
+    const __m256i blueBits = _mm256_and_si256(_mm256_srli_epi16(blue, 3), _mm256_set1_epi8(0x1F));
+    const __m256i greenLow = _mm256_and_si256(_mm256_slli_epi16(green, 2), _mm256_set1_epi8(-0x20));
+    const __m256i greenHigh = _mm256_and_si256(_mm256_srli_epi16(green, 6), _mm256_set1_epi8(0x03));
+    const __m256i redBits = _mm256_and_si256(_mm256_srli_epi16(red, 1), _mm256_set1_epi8(0x7C));
+    return {_mm256_or_si256(greenLow, blueBits), _mm256_or_si256(redBits, greenHigh)};
+}
+
+inline WordBytes Rgb565Bytes(__m256i blue, __m256i green, __m256i red) {
+    const __m256i blueBits = _mm256_and_si256(_mm256_srli_epi16(blue, 3), _mm256_set1_epi8(0x1F));
+    const __m256i greenLow = _mm256_and_si256(_mm256_slli_epi16(green, 3), _mm256_set1_epi8(-0x20));
+    const __m256i greenHigh = _mm256_and_si256(_mm256_srli_epi16(green, 5), _mm256_set1_epi8(0x07));
+    const __m256i redBits = _mm256_and_si256(red, _mm256_set1_epi8(-0x08));
+    return {_mm256_or_si256(greenLow, blueBits), _mm256_or_si256(redBits, greenHigh)};
+}
+
+}  // namespace
+}  // namespace avx2
+}  // namespace zodazi
