@@ -1,0 +1,5 @@
+# Native tools that compute the bytes the Windows tests expect. The mingw
+# trees run them from the native tree (their ZODAZI_REFERENCE_FRAMES cache
+# variable, build/native by default), so build the native tree first.
+add_executable(reference_frames tools/reference_frames.cpp)
+target_link_libraries(reference_frames PRIVATE zodazi_native)

@@ -1,0 +1,79 @@
+#!/bin/sh
+# make demo: builds both driver DLLs and the demo player, makes a short test
+# video in YUY2 and in I420 with ffmpeg, plays each through Wine's Video for
+# Windows stack (AVIFile and the compression manager) with the driver, into
+# every output it serves and both orientations, on both architectures, and
+# writes each first decoded frame as a PNG under build/demo/.
+set -eu
+
+# ffmpeg flags its AVI files AVIF_TRUSTCKTYPE and names every video chunk
+# "dc". With that flag Wine's avifil32 takes each frame after the first for
+# a delta frame and decodes from frame 0 again for every frame asked for, so
+# the time per frame would grow with its number. Cleared, the flag lets it
+# trust the index, which marks every frame a key frame.
+trust_index() {
+    if [ "$(dd if="$1" bs=1 skip=24 count=4 2>/dev/null)" != avih ]; then
+        echo "demo: $1 has no main AVI header where expected" >&2
+        exit 1
+    fi
+    flags=$(od -An -tu4 -j44 -N4 "$1" | tr -d ' ')
+    flags=$((flags & ~0x800))
+    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((flags & 255)) $((flags >> 8 & 255)) \
+        $((flags >> 16 & 255)) $((flags >> 24 & 255)))" | dd of="$1" bs=1 seek=44 conv=notrunc 2>/dev/null
+}
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+sh scripts/deps.sh
+
+for arch in win32 win64; do
+    case $arch in
+        win32) toolchain=cmake/mingw-i686.cmake ;;
+        win64) toolchain=cmake/mingw-x86_64.cmake ;;
+    esac
+    if [ ! -f "build/$arch/CMakeCache.txt" ]; then
+        cmake -S . -B "build/$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+    fi
+    cmake --build "build/$arch" --target zodazi avi_playback
+done
+sh scripts/wine-prefix.sh
+
+out=$root/build/demo
+size=1280x720
+rm -rf "$out"
+mkdir -p "$out"
+echo "demo: making a ${size} test video of 60 frames, YUY2 and I420"
+for layout in yuy2 i420; do
+    case $layout in
+        yuy2) pixfmt=yuyv422 ;;
+        i420) pixfmt=yuv420p ;;
+    esac
+    ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$size:rate=30:duration=2" \
+        -c:v rawvideo -pix_fmt "$pixfmt" "$out/demo-$layout.avi"
+    trust_index "$out/demo-$layout.avi"
+done
+
+echo "demo: decoding through AVIFile with zodazi.dll (first runs start Wine)"
+status=0
+for arch in win32 win64; do
+    for layout in yuy2 i420; do
+        sh scripts/wine-run.sh "build/$arch/demo/avi_playback.exe" "build/$arch/zodazi.dll" \
+            "$out/demo-$layout.avi" "$out/$arch" || status=1
+    done
+done
+
+# ImageMagick's own binary: a convert earlier on PATH may be another program.
+convert=$(command -v convert-im6.q16 || command -v convert)
+for frame in "$out"/*.bmp; do
+    [ -e "$frame" ] || continue
+    "$convert" "$frame" "${frame%.bmp}.png"
+    rm "$frame"
+done
+for frame in "$out"/*.yuy2; do
+    [ -e "$frame" ] || continue
+    ffmpeg -nostdin -v error -y -f rawvideo -pix_fmt yuyv422 -video_size "$size" -i "$frame" "${frame%.yuy2}.png"
+    rm "$frame"
+done
+echo "demo: first frames written as PNG files under build/demo/:"
+(cd "$out" && ls ./*.png | sed 's|^\./|  |')
+exit "$status"

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Makes the AVI files the AVIFile client tests decode, with what each must
+# decode to: for every <layout>:<W>x<H> given, ffmpeg writes a short
+# uncompressed AVI of its moving colour test picture, the raw frames it
+# holds, and its own BT.601 limited-range RGB24 conversion of them; the
+# native scalar reference converts the same raw frames.
+# Usage: make-test-avis.sh <out dir> <reference_frames tool> <yuy2|i420>:<W>x<H>...
+set -eu
+out=$1
+tool=$2
+shift 2
+if [ ! -x "$tool" ]; then
+    echo "make-test-avis: no reference tool at $tool: build the native tree first (make native)" >&2
+    exit 1
+fi
+mkdir -p "$out"
+for spec in "$@"; do
+    layout=${spec%%:*}
+    size=${spec#*:}
+    width=${size%x*}
+    height=${size#*x}
+    case $layout in
+        yuy2) pixfmt=yuyv422; outputs="rgb24 rgb555 rgb565" ;;
+        i420) pixfmt=yuv420p; outputs="rgb24 rgb555" ;;
+        *) echo "make-test-avis: unknown layout in $spec" >&2; exit 1 ;;
+    esac
+    stem=$out/$layout-$size
+    # Five frames at 10 per second.
+    ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$size:rate=10:duration=0.5" \
+        -c:v rawvideo -pix_fmt "$pixfmt" "$stem.avi"
+    # The stream copied out unchanged: exactly the bytes the AVI holds.
+    ffmpeg -nostdin -v error -y -i "$stem.avi" -c:v copy -f rawvideo "$stem.yuv"
+    ffmpeg -nostdin -v error -y -f rawvideo -pix_fmt "$pixfmt" -video_size "$size" -i "$stem.yuv" \
+        -vf scale=in_range=tv:out_range=pc:in_color_matrix=bt601 -pix_fmt bgr24 -f rawvideo "$stem.ffmpeg.bgr24"
+    for output in $outputs; do
+        "$tool" "$layout" "$width" "$height" "$stem.yuv" "$output" "$stem.$output"
+    done
+done

@@ -1,0 +1,183 @@
+// Decodes a real AVI file through AVIFile, which finds the driver through the
+// compression manager, into every output the driver serves for the file's
+// layout, both orientations. Every frame must equal, byte for byte, what the
+// scalar reference made of the same frames on the host, and the 24-bit
+// frames must stay close to ffmpeg's own BT.601 conversion.
+//
+//   avifile_decode_test <zodazi.dll> <media dir> <yuy2|i420> <width> <height>
+//
+// The media directory holds what scripts/make-test-avis.sh writes.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/wine/wine_test_check.h"
+#include "tests/wine/wine_test_files.h"
+#include "tests/wine/wine_test_formats.h"
+#include "tests/wine/wine_test_registration.h"
+
+namespace {
+
+using winetest::InputLayout;
+using winetest::OutputKind;
+
+// Per channel. The driver's coefficients are 7-bit fixed point; the largest
+// difference seen was 4.
+constexpr int FfmpegTolerance = 6;
+
+struct Request {
+    const char* name;
+    OutputKind kind;
+    bool bottomUp;
+    bool proposal;     // no format given: the driver's proposal is used
+    bool setSizeImage; // avifil32 completes biSizeImage for bottom-up BI_RGB only
+};
+
+const Request Requests[] = {
+    {"the proposal", OutputKind::Rgb24, true, true, false},
+    {"RGB24 top-down", OutputKind::Rgb24, false, false, true},
+    {"16-bit BI_RGB bottom-up", OutputKind::Rgb555, true, false, false},
+    {"16-bit BI_RGB top-down", OutputKind::Rgb555, false, false, true},
+    {"BI_BITFIELDS bottom-up", OutputKind::Rgb565, true, false, true},
+    {"BI_BITFIELDS top-down", OutputKind::Rgb565, false, false, true},
+    {"YUY2 bottom-up", OutputKind::Yuy2Copy, true, false, true},
+    {"YUY2 top-down", OutputKind::Yuy2Copy, false, false, true},
+};
+
+struct Media {
+    InputLayout layout;
+    int width, height;
+    LONG frames;
+    std::vector<std::uint8_t> source, rgb24, rgb555, rgb565, ffmpegBgr24;
+
+    const std::vector<std::uint8_t>& Expected(OutputKind kind) const {
+        switch (kind) {
+            case OutputKind::Rgb24: return rgb24;
+            case OutputKind::Rgb555: return rgb555;
+            case OutputKind::Rgb565: return rgb565;
+            case OutputKind::Yuy2Copy: break;
+        }
+        return source;
+    }
+};
+
+bool LoadMedia(const std::string& stem, Media& media) {
+    media.source = winetest::ReadWholeFile(stem + ".yuv");
+    media.rgb24 = winetest::ReadWholeFile(stem + ".rgb24");
+    media.rgb555 = winetest::ReadWholeFile(stem + ".rgb555");
+    media.ffmpegBgr24 = winetest::ReadWholeFile(stem + ".ffmpeg.bgr24");
+    if (media.layout == InputLayout::Yuy2) media.rgb565 = winetest::ReadWholeFile(stem + ".rgb565");
+    const std::size_t frameBytes = winetest::InputFrameBytes(media.layout, media.width, media.height);
+    const std::size_t pixels = static_cast<std::size_t>(media.width) * media.height;
+    media.frames = static_cast<LONG>(media.source.size() / frameBytes);
+    const std::size_t frames = static_cast<std::size_t>(media.frames);
+    return frames > 0 && media.source.size() == frames * frameBytes && media.rgb24.size() == frames * pixels * 3 &&
+           media.rgb555.size() == frames * pixels * 2 && media.ffmpegBgr24.size() == media.rgb24.size() &&
+           (media.layout == InputLayout::I420 || media.rgb565.size() == media.rgb555.size());
+}
+
+// Wine's avifil32 puts the pixels straight after the header and its colour
+// table, for BI_BITFIELDS too: the frame it hands back carries no masks.
+const std::uint8_t* FrameBits(const BITMAPINFOHEADER* header) {
+    return reinterpret_cast<const std::uint8_t*>(header) + header->biSize + header->biClrUsed * sizeof(RGBQUAD);
+}
+
+int LargestDifference(const std::uint8_t* a, const std::vector<std::uint8_t>& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const int difference = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+        if (difference > largest) largest = difference;
+    }
+    return largest;
+}
+
+// Decodes every frame of the stream as `request` asks; answers the largest
+// difference from ffmpeg's frames, for 24-bit output.
+int DecodeAll(PAVISTREAM stream, const Media& media, const Request& request) {
+    const int width = media.width, height = media.height;
+    winetest::OutputFormat format = winetest::OutputFormatFor(request.kind, width, request.bottomUp ? height : -height);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * winetest::OutputPixelBytes(request.kind);
+    const std::size_t frameBytes = rowBytes * height;
+    if (request.setSizeImage) format.header.biSizeImage = static_cast<DWORD>(frameBytes);
+
+    PGETFRAME frames = AVIStreamGetFrameOpen(stream, request.proposal ? nullptr : &format.header);
+    WT_CHECK(frames != nullptr);
+    if (!frames) return 0;
+    const LONG start = AVIStreamStart(stream);
+    int largest = 0;
+    for (LONG frame = 0; frame < media.frames; ++frame) {
+        const BITMAPINFOHEADER* header = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(frames, start + frame));
+        WT_CHECK(header != nullptr);
+        if (!header) break;
+        WT_CHECK_EQ(header->biWidth, width);
+        WT_CHECK_EQ(header->biHeight, request.bottomUp ? height : -height);
+        WT_CHECK_EQ(header->biBitCount, format.header.biBitCount);
+        WT_CHECK_EQ(header->biCompression, format.header.biCompression);
+        const std::uint8_t* bits = FrameBits(header);
+
+        const std::size_t at = static_cast<std::size_t>(frame) * frameBytes;
+        const std::vector<std::uint8_t> expected =
+            winetest::OrientedFrame(request.kind, media.Expected(request.kind).data() + at, rowBytes, height,
+                                    request.bottomUp);
+        WT_CHECK_BYTES(bits, expected.data(), expected.size(), rowBytes);
+        if (request.kind != OutputKind::Rgb24) continue;
+        const std::vector<std::uint8_t> ffmpeg =
+            winetest::OrientedFrame(request.kind, media.ffmpegBgr24.data() + at, rowBytes, height, request.bottomUp);
+        const int difference = LargestDifference(bits, ffmpeg);
+        if (difference > largest) largest = difference;
+    }
+    WT_CHECK_EQ(AVIStreamGetFrameClose(frames), 0);
+    return largest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* program = "avifile_decode_test";
+    if (argc != 6) {
+        std::printf("usage: %s <zodazi.dll> <media dir> <yuy2|i420> <width> <height>\n", program);
+        return 2;
+    }
+    const std::string layoutName = argv[3];
+    if (layoutName != "yuy2" && layoutName != "i420") {
+        std::printf("%s: the layout is yuy2 or i420\n", program);
+        return 2;
+    }
+    Media media;
+    media.layout = layoutName == "i420" ? InputLayout::I420 : InputLayout::Yuy2;
+    media.width = std::atoi(argv[4]);
+    media.height = std::atoi(argv[5]);
+    const std::string stem = std::string(argv[2]) + "/" + layoutName + "-" + argv[4] + "x" + argv[5];
+    winetest::SetCase(stem);
+    if (!LoadMedia(stem, media)) {
+        std::printf("%s: the media files %s.* are missing or disagree in size\n", program, stem.c_str());
+        return 2;
+    }
+    WT_CHECK(winetest::RegisterDriver(argv[1]));
+
+    AVIFileInit();
+    PAVIFILE file = nullptr;
+    WT_CHECK_EQ(AVIFileOpenA(&file, winetest::WindowsPath(stem + ".avi").c_str(), OF_READ, nullptr), AVIERR_OK);
+    PAVISTREAM stream = nullptr;
+    if (file) WT_CHECK_EQ(AVIFileGetStream(file, &stream, streamtypeVIDEO, 0), AVIERR_OK);
+    if (stream) {
+        WT_CHECK_EQ(AVIStreamLength(stream), media.frames);
+        int largest = 0;
+        for (const Request& request : Requests) {
+            if (media.layout == InputLayout::I420 &&
+                (request.kind == OutputKind::Rgb565 || request.kind == OutputKind::Yuy2Copy))
+                continue;
+            winetest::SetCase(stem + ", " + request.name);
+            const int difference = DecodeAll(stream, media, request);
+            if (difference > largest) largest = difference;
+        }
+        winetest::SetCase(stem + ", against ffmpeg");
+        std::printf("%s: %ld frames of %s; RGB24 differs from ffmpeg's by at most %d (tolerance %d)\n", program,
+                    static_cast<long>(media.frames), stem.c_str(), largest, FfmpegTolerance);
+        WT_CHECK(largest <= FfmpegTolerance);
+        AVIStreamRelease(stream);
+    }
+    if (file) AVIFileRelease(file);
+    AVIFileExit();
+    return winetest::Finish(program);
+}

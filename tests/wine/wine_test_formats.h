@@ -1,0 +1,49 @@
+// The formats the Windows tests ask the driver for, and exact comparison of
+// what it wrote with what it should have written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/win_types.h"
+
+namespace winetest {
+
+enum class InputLayout { Yuy2, I420 };
+enum class OutputKind { Rgb24, Rgb555, Rgb565, Yuy2Copy };
+
+// An output header with room for the three masks that follow a BI_BITFIELDS
+// header.
+struct OutputFormat {
+    BITMAPINFOHEADER header;
+    DWORD masks[3];
+};
+
+const char* LayoutName(InputLayout layout);
+const char* OutputName(OutputKind kind);
+
+// Bytes of one frame of `rows` rows; rows are packed, with no padding.
+std::size_t InputFrameBytes(InputLayout layout, int width, int rows);
+int OutputPixelBytes(OutputKind kind);
+
+// biSizeImage holds the frame's size.
+BITMAPINFOHEADER InputHeader(InputLayout layout, LONG width, LONG height);
+// biSizeImage 0; a negative height asks for top-down rows. BI_BITFIELDS
+// (the 5-6-5 kind) carries the 5-6-5 masks.
+OutputFormat OutputFormatFor(OutputKind kind, LONG width, LONG height);
+
+// What a frame must turn into in the given orientation, from its rows in
+// picture order. The YUY2 copy keeps the source order either way.
+std::vector<std::uint8_t> OrientedFrame(OutputKind kind, const std::uint8_t* topDown, std::size_t rowBytes,
+                                        std::size_t rows, bool bottomUp);
+
+// Exact comparison; a failure names the first differing byte by row and
+// offset in the row, and how many bytes differ.
+void CheckSameBytes(const char* file, int line, const std::uint8_t* actual, const std::uint8_t* expected,
+                    std::size_t size, std::size_t rowBytes);
+
+}  // namespace winetest
+
+#define WT_CHECK_BYTES(actual, expected, size, rowBytes) \
+    winetest::CheckSameBytes(__FILE__, __LINE__, actual, expected, size, rowBytes)
