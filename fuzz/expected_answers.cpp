@@ -1,0 +1,150 @@
+#include "fuzz/expected_answers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "driver/fourcc.h"
+
+namespace fuzz {
+
+namespace {
+
+std::int64_t Magnitude(std::int64_t value) { return value < 0 ? -value : value; }
+
+bool FitsInt32(std::int64_t value) {
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+bool PairConverted(DWORD input, DWORD compression, WORD bitCount) {
+    if (compression == BI_RGB) return bitCount == 24 || bitCount == 16;
+    if (compression == BI_BITFIELDS || compression == zodazi::FourccYuy2)
+        return input == zodazi::FourccYuy2 && bitCount == 16;
+    return false;
+}
+
+// |biHeight| · biWidth · numerator / denominator when it fits 32 bits. With a
+// factor of at least one, a pixel count beyond 32 bits cannot fit either, and
+// one within them keeps the product exact in 64.
+std::optional<std::int64_t> ScaledPixels(const BITMAPINFOHEADER& header, std::int64_t numerator,
+                                         std::int64_t denominator) {
+    const std::int64_t pixels = Magnitude(header.biHeight) * header.biWidth;
+    if (!FitsInt32(pixels)) return std::nullopt;
+    const std::int64_t bytes = pixels * numerator / denominator;
+    if (!FitsInt32(bytes)) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+bool IsInputLayout(DWORD compression) {
+    return compression == zodazi::FourccYuy2 || compression == zodazi::FourccI420;
+}
+
+bool InputAdmissible(const BITMAPINFOHEADER* source, const Rectangles& r) {
+    if (!source || !IsInputLayout(source->biCompression)) return false;
+    const std::int64_t dxSrc = r.dxSrc == -1 ? source->biWidth : r.dxSrc;
+    const std::int64_t dySrc = r.dySrc == -1 ? Magnitude(source->biHeight) : r.dySrc;
+    return r.xSrc == 0 && r.ySrc == 0 && dxSrc == source->biWidth && dySrc == source->biHeight;
+}
+
+bool PairAdmissible(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination, const Rectangles& r) {
+    if (!destination || !InputAdmissible(source, r)) return false;
+    const std::int64_t rows = Magnitude(destination->biHeight);
+    const std::int64_t dxDst = r.dxDst == -1 ? destination->biWidth : r.dxDst;
+    const std::int64_t dyDst = r.dyDst == -1 ? rows : r.dyDst;
+    return r.xDst == 0 && r.yDst == 0 && dxDst == destination->biWidth && dyDst == rows &&
+           destination->biSize == sizeof(BITMAPINFOHEADER) && destination->biWidth == source->biWidth &&
+           rows == source->biHeight &&
+           PairConverted(source->biCompression, destination->biCompression, destination->biBitCount);
+}
+
+// A frame's pixels, held below a bound at which no product of bytes can wrap;
+// any frame that large is far beyond what a fuzz run converts.
+std::int64_t FramePixels(const BITMAPINFOHEADER& header) {
+    constexpr std::int64_t Bound = std::int64_t{1} << 40;
+    return std::min(std::int64_t{header.biWidth} * Magnitude(header.biHeight), Bound);
+}
+
+std::int64_t SourceFrameBytes(const BITMAPINFOHEADER* source) {
+    if (!source || source->biWidth <= 0) return 0;
+    const std::int64_t pixels = FramePixels(*source);
+    if (source->biCompression == zodazi::FourccYuy2) return 2 * pixels;
+    if (source->biCompression == zodazi::FourccI420) return pixels * 3 / 2;
+    return 0;
+}
+
+std::int64_t OutputImageBytes(const BITMAPINFOHEADER* destination) {
+    if (!destination || destination->biWidth <= 0) return 0;
+    return FramePixels(*destination) * destination->biBitCount / 8;
+}
+
+std::optional<BITMAPINFOHEADER> CompletedOutput(const BITMAPINFOHEADER& before) {
+    BITMAPINFOHEADER after = before;
+    if (before.biSizeImage != 0) return after;
+    const std::optional<std::int64_t> bytes = ScaledPixels(before, before.biBitCount, 8);
+    if (!bytes) return std::nullopt;
+    after.biSizeImage = static_cast<DWORD>(static_cast<std::int32_t>(*bytes));
+    return after;
+}
+
+std::optional<BITMAPINFOHEADER> Proposal(const BITMAPINFOHEADER& input) {
+    const std::optional<std::int64_t> bytes = ScaledPixels(input, 24, 8);
+    if (!bytes) return std::nullopt;
+    BITMAPINFOHEADER proposal = input;
+    proposal.biBitCount = 24;
+    proposal.biCompression = BI_RGB;
+    proposal.biSizeImage = static_cast<DWORD>(static_cast<std::int32_t>(*bytes));
+    return proposal;
+}
+
+std::vector<std::uint8_t> DescribedInfo(const std::vector<std::uint8_t>& before) {
+    std::vector<std::uint8_t> after = before;
+    ICINFO info;
+    std::memcpy(&info, after.data(), sizeof(info));
+    info.dwSize = InfoBytes;
+    info.fccType = ICTYPE_VIDEO;
+    info.fccHandler = zodazi::FourccYuy2;
+    info.dwFlags = VIDCF_TEMPORAL;
+    info.dwVersion = 1;
+    info.dwVersionICM = ICVERSION;
+    // Only the names and their terminators; what lies behind stays.
+    const char name[] = "ZODAZI";
+    const char description[] = "Quarn YUV Decoder";
+    for (std::size_t i = 0; i < sizeof(name); ++i) info.szName[i] = static_cast<WCHAR>(name[i]);
+    for (std::size_t i = 0; i < sizeof(description); ++i) info.szDescription[i] = static_cast<WCHAR>(description[i]);
+    std::memcpy(after.data(), &info, sizeof(info));
+    return after;
+}
+
+const FixedAnswer FixedAnswers[] = {
+    {ICM_COMPRESS_GET_FORMAT, ICERR_UNSUPPORTED},
+    {ICM_COMPRESS_GET_SIZE, 0},
+    {ICM_COMPRESS_QUERY, ICERR_BADFORMAT},
+    {ICM_COMPRESS_BEGIN, ICERR_BADFORMAT},
+    {ICM_COMPRESS, ICERR_UNSUPPORTED},
+    {ICM_COMPRESS_END, ICERR_UNSUPPORTED},
+    {ICM_DRAW_BEGIN, ICERR_UNSUPPORTED},
+    {ICM_DRAW_END, ICERR_UNSUPPORTED},
+    {ICM_DECOMPRESS_GET_PALETTE, ICERR_BADFORMAT},
+    {ICM_DRAW_QUERY, ICERR_UNSUPPORTED},
+    {ICM_DRAW, ICERR_UNSUPPORTED},
+    {ICM_GETDEFAULTKEYFRAMERATE, ICERR_UNSUPPORTED},
+    {ICM_SET_STATUS_PROC, 0},
+    {ICM_GETSTATE, ICERR_UNSUPPORTED},
+    {ICM_SETSTATE, 0},
+    {ICM_CONFIGURE, ICERR_UNSUPPORTED},
+    {ICM_ABOUT, ICERR_UNSUPPORTED},
+    {ICM_GETDEFAULTQUALITY, ICERR_UNSUPPORTED},
+    {ICM_GETQUALITY, ICERR_UNSUPPORTED},
+    {ICM_SETQUALITY, ICERR_UNSUPPORTED},
+};
+const std::size_t FixedAnswerCount = sizeof(FixedAnswers) / sizeof(FixedAnswers[0]);
+
+bool HasOwnOperation(UINT message) {
+    return message == DRV_OPEN || message == DRV_CLOSE ||
+           (message >= ICM_DECOMPRESS_GET_FORMAT && message <= ICM_DECOMPRESS_END) ||
+           (message >= ICM_DECOMPRESSEX_BEGIN && message <= ICM_DECOMPRESSEX_END) || message == ICM_GETINFO;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,63 @@
+// What the driver may answer and write, judged from the caller's side: the
+// formats it may admit, the proposal it must make, the description it must
+// give, and the memory a caller owns for a frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/win_types.h"
+
+namespace fuzz {
+
+// The rectangles of a request; the plain messages ask with the whole image.
+struct Rectangles {
+    std::int32_t xSrc = 0, ySrc = 0, dxSrc = -1, dySrc = -1;
+    std::int32_t xDst = 0, yDst = 0, dxDst = -1, dyDst = -1;
+};
+
+// The layouts the driver takes as input.
+bool IsInputLayout(DWORD compression);
+
+// A query without an output header may pass only for a YUY2 or I420 input
+// asked for as a whole.
+bool InputAdmissible(const BITMAPINFOHEADER* source, const Rectangles& rectangles);
+
+// A begin may succeed only for an input that passes, asked for as a whole,
+// into a plain 40-byte output header of the same size in a layout that
+// input converts into.
+bool PairAdmissible(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination,
+                    const Rectangles& rectangles);
+
+// The frame bytes the caller owns for a header: a YUY2 or I420 source frame,
+// an output image of unpadded rows; 0 for a header that describes none.
+std::int64_t SourceFrameBytes(const BITMAPINFOHEADER* source);
+std::int64_t OutputImageBytes(const BITMAPINFOHEADER* destination);
+
+// The output header a begin must leave (16 or 24 bits a pixel): biSizeImage
+// completed when it was 0, everything else as it was; nothing when the size
+// does not fit 32 bits.
+std::optional<BITMAPINFOHEADER> CompletedOutput(const BITMAPINFOHEADER& before);
+
+// The proposal for an input: nothing when its image size does not fit.
+std::optional<BITMAPINFOHEADER> Proposal(const BITMAPINFOHEADER& input);
+
+// What a caller's ICINFO buffer must hold after a description was given.
+std::vector<std::uint8_t> DescribedInfo(const std::vector<std::uint8_t>& before);
+constexpr std::size_t InfoBytes = 568;
+
+// Messages with a fixed answer that read neither parameter.
+struct FixedAnswer {
+    UINT message;
+    LRESULT answer;
+};
+extern const FixedAnswer FixedAnswers[];
+extern const std::size_t FixedAnswerCount;
+
+// Messages a stray number may not stand for: those that open or close an
+// instance, and those whose parameters the driver reads.
+bool HasOwnOperation(UINT message);
+
+}  // namespace fuzz

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Writes the fuzz target's seed corpus: valid request sequences for every
+format pair and orientation, a few instances interleaved, and hostile headers
+next to good ones, in the operation format message_session.h describes."""
+import os
+import struct
+import sys
+
+SET_HEADER, OPEN, CLOSE, GET_INFO, QUERY, QUERY_EX, GET_FORMAT, BEGIN, BEGIN_EX, \
+    FRAME, FRAME_EX, END, FIXED, RAW, FRAME_BURST, CLOSE_ALL = range(16)
+NO_HEADER = 7
+
+YUY2, I420, BI_RGB, BI_BITFIELDS = 0x32595559, 0x30323449, 0, 3
+VIDC = 0x63646976
+
+# Output (compression, bit count) per input layout.
+PAIRS = {
+    YUY2: [(BI_RGB, 24), (BI_RGB, 16), (BI_BITFIELDS, 16), (YUY2, 16)],
+    I420: [(BI_RGB, 24), (BI_RGB, 16)],
+}
+
+
+def op(kind, slot=0, variant=0):
+    return bytes([kind | slot << 4 | variant << 6])
+
+
+def header(compression, width, height, bit_count, size_image=0, size=40):
+    return struct.pack('<IiiHHIIiiII', size, width, height, 1, bit_count, compression, size_image, 0, 0, 0, 0)
+
+
+def source_header(layout, width, height):
+    if layout == YUY2:
+        return header(YUY2, width, height, 16, 2 * width * height)
+    return header(I420, width, height, 12, width * height * 3 // 2)
+
+
+def set_header(index, record):
+    return op(SET_HEADER) + bytes([index]) + record
+
+
+def open_instance(slot, fcc_type=VIDC, handler=YUY2, no_record=False):
+    return op(OPEN, slot) + bytes([1 if no_record else 0]) + struct.pack('<II', fcc_type, handler)
+
+
+def frame_fields(source, destination, nulls=0, flags=0):
+    return bytes([source, destination, nulls]) + struct.pack('<I', flags)
+
+
+def ex_fields(source, destination, nulls=0, flags=0, rectangles=(0, 0, -1, -1, 0, 0, -1, -1)):
+    return frame_fields(source, destination, nulls, flags) + struct.pack('<8i', *rectangles)
+
+
+def sequence(settings, layout, compression, bit_count, width, height, top_down):
+    """Negotiates, converts three frames through both messages, ends, closes."""
+    out_height = -height if top_down else height
+    return (bytes([settings])
+            + set_header(0, source_header(layout, width, height))
+            + set_header(1, header(compression, width, out_height, bit_count))
+            + open_instance(0)
+            + op(QUERY) + bytes([0, NO_HEADER])
+            + op(QUERY) + bytes([0, 1])
+            + op(GET_FORMAT) + bytes([0, 2])
+            + op(BEGIN) + bytes([0, 1])
+            + op(FRAME) + frame_fields(0, 1)
+            + op(FRAME_EX) + ex_fields(0, 1)
+            + op(FRAME_BURST) + bytes([1]) + frame_fields(0, 1, flags=0x80000000)
+            + op(END)
+            + op(CLOSE))
+
+
+def seeds():
+    sizes = [(2, 1), (6, 2), (8, 4), (18, 6), (64, 2), (98, 10)]
+    index = 0
+    for layout, pairs in PAIRS.items():
+        for compression, bit_count in pairs:
+            for top_down in (False, True):
+                width, height = sizes[index % len(sizes)]
+                settings = index % 3 | (4 if compression == BI_BITFIELDS and top_down else 0)
+                yield f'pair-{index:02d}', sequence(settings, layout, compression, bit_count, width, height,
+                                                    top_down)
+                index += 1
+
+    # Frames that begin and end themselves, the proposal used as the output.
+    yield 'implicit-begin', (bytes([2])
+                             + set_header(0, source_header(YUY2, 16, 4))
+                             + open_instance(1)
+                             + op(GET_FORMAT, 1) + bytes([0, 1])
+                             + op(FRAME, 1) + frame_fields(0, 1)
+                             + op(END, 1)
+                             + op(FRAME_EX, 1) + ex_fields(0, 1)
+                             + op(CLOSE, 1))
+
+    # Two instances interleaved, one YUY2 and one I420, closed while active.
+    yield 'two-instances', (bytes([1])
+                            + set_header(0, source_header(YUY2, 10, 3))
+                            + set_header(1, header(BI_RGB, 10, -3, 16))
+                            + set_header(2, source_header(I420, 12, 4))
+                            + set_header(3, header(BI_RGB, 12, 4, 24))
+                            + open_instance(0) + open_instance(2)
+                            + op(BEGIN, 0) + bytes([0, 1])
+                            + op(BEGIN_EX, 2) + ex_fields(2, 3)
+                            + op(FRAME, 2) + frame_fields(2, 3)
+                            + op(FRAME, 0) + frame_fields(0, 1)
+                            + op(FRAME, 0) + frame_fields(2, 3)
+                            + op(END, 2)
+                            + op(CLOSE_ALL))
+
+    # A sequence fed frames smaller than, larger than, and unlike its own.
+    yield 'frames-unlike-the-sequence', (bytes([0])
+                                         + set_header(0, source_header(YUY2, 32, 8))
+                                         + set_header(1, header(BI_RGB, 32, 8, 24))
+                                         + set_header(2, source_header(YUY2, 16, 4))
+                                         + set_header(3, source_header(YUY2, 34, 8))
+                                         + open_instance(0)
+                                         + op(BEGIN) + bytes([0, 1])
+                                         + op(FRAME) + frame_fields(2, 1)
+                                         + op(FRAME) + frame_fields(3, 1)
+                                         + set_header(2, header(YUY2, 32, 8, 16, 7))
+                                         + op(FRAME) + frame_fields(2, 1)
+                                         + set_header(2, source_header(I420, 32, 8))
+                                         + op(FRAME) + frame_fields(2, 1)
+                                         + op(END) + op(CLOSE))
+
+    # Hostile headers and records beside good ones.
+    hostile = [
+        header(YUY2, 0x10000, 0x10000, 16),
+        header(BI_RGB, 0x10000, 0x10000, 24),
+        header(YUY2, -16, 4, 16),
+        header(BI_RGB, -16, 4, 24),
+        header(YUY2, 16, 0, 16),
+        header(BI_RGB, 16, 0, 24),
+        header(BI_RGB, 16, 4, 24, size=108),
+        header(BI_RGB, 16, 4, 24, size=124),
+        header(I420, 7, 3, 12),
+        header(YUY2, 0x7FFFFFFF, -0x80000000, 16, 0xFFFFFFFF),
+    ]
+    data = bytes([0]) + set_header(0, source_header(YUY2, 16, 4)) + set_header(1, header(BI_RGB, 16, 4, 24))
+    data += open_instance(0)
+    for i, record in enumerate(hostile):
+        target = 2 + i % 2
+        data += set_header(target, record)
+        data += op(QUERY) + bytes([0, target]) + op(QUERY) + bytes([target, 1])
+        data += op(BEGIN) + bytes([target, 1]) + op(FRAME) + frame_fields(target, 1)
+        data += op(FRAME) + frame_fields(0, target)
+        data += op(GET_FORMAT) + bytes([target, target])
+    data += op(QUERY_EX) + ex_fields(0, 1, rectangles=(8, 0, 16, 4, 0, 0, 8, 4))
+    data += op(QUERY_EX) + ex_fields(0, 1, nulls=1)
+    data += op(BEGIN) + bytes([0, 1]) + op(FRAME) + frame_fields(0, 1, nulls=6) + op(FRAME) + frame_fields(0, 1, 1)
+    data += op(FRAME) + frame_fields(NO_HEADER, 1) + op(END, variant=1) + op(END, variant=1)
+    yield 'hostile-headers', data + op(CLOSE)
+
+    # Description, fixed answers, stray messages, opens that fail, and
+    # messages with no instance behind them.
+    yield 'messages', (bytes([0])
+                       + open_instance(0) + open_instance(1, fcc_type=0x43444956) + open_instance(2, no_record=True)
+                       + op(GET_INFO) + bytes([0]) + struct.pack('<H', 568)
+                       + op(GET_INFO) + bytes([0]) + struct.pack('<H', 567)
+                       + op(GET_INFO) + bytes([1]) + struct.pack('<H', 0)
+                       + b''.join(op(FIXED) + bytes([i]) for i in range(20))
+                       + b''.join(op(RAW) + struct.pack('<I', m) for m in (0, 1, 8, 0xB, 0x4010, 0x401D, 0x7FFF))
+                       + op(GET_INFO, 3, 1) + bytes([0]) + struct.pack('<H', 600)
+                       + op(QUERY, 3) + bytes([0, 1]) + op(END, 3) + op(FIXED, 3, 1) + bytes([3])
+                       + op(CLOSE, 3, 1) + op(CLOSE, 3, 0)
+                       + op(CLOSE))
+
+
+def main():
+    directory = sys.argv[1]
+    os.makedirs(directory, exist_ok=True)
+    for name, data in seeds():
+        with open(os.path.join(directory, name), 'wb') as file:
+            file.write(data)
+
+
+if __name__ == '__main__':
+    main()

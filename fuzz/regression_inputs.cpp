@@ -1,0 +1,75 @@
+#include "fuzz/regression_inputs.h"
+
+#include <initializer_list>
+
+#include "driver/fourcc.h"
+#include "fuzz/message_session.h"
+#include "platform/win_types.h"
+
+namespace fuzz {
+
+namespace {
+
+// Builds an input in the operation format, readably.
+class InputBuilder {
+public:
+    explicit InputBuilder(std::uint8_t settings) { bytes_.push_back(settings); }
+
+    InputBuilder& Op(Operation operation, int slot = 0, int variant = 0) {
+        bytes_.push_back(static_cast<std::uint8_t>(static_cast<int>(operation) | slot << 4 | variant << 6));
+        return *this;
+    }
+    InputBuilder& Bytes(std::initializer_list<std::uint8_t> values) {
+        bytes_.insert(bytes_.end(), values);
+        return *this;
+    }
+    InputBuilder& U32(std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        return *this;
+    }
+    InputBuilder& Header(int index, DWORD compression, LONG width, LONG height, WORD bitCount,
+                         DWORD sizeImage = 0) {
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof(header);
+        header.biWidth = width;
+        header.biHeight = height;
+        header.biPlanes = 1;
+        header.biBitCount = bitCount;
+        header.biCompression = compression;
+        header.biSizeImage = sizeImage;
+        Op(Operation::SetHeader).Bytes({static_cast<std::uint8_t>(index)});
+        const auto* raw = reinterpret_cast<const std::uint8_t*>(&header);
+        bytes_.insert(bytes_.end(), raw, raw + sizeof(header));
+        return *this;
+    }
+    InputBuilder& OpenVideo(int slot) { return Op(Operation::Open, slot).Bytes({0}).U32(ICTYPE_VIDEO).U32(zodazi::FourccYuy2); }
+
+    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace
+
+const std::vector<RegressionInput>& RegressionInputs() {
+    static const std::vector<RegressionInput> inputs = {
+        // The conversion lock, first taken by an I420 to RGB24 frame, is
+        // deleted during static destruction; the native critical-section
+        // fake once kept its registry in a static that was gone by then.
+        {"conversion lock deleted at exit", InputBuilder(0)
+                                                 .Header(0, zodazi::FourccI420, 16, 4, 12, 96)
+                                                 .Header(1, BI_RGB, 16, -4, 24)
+                                                 .OpenVideo(0)
+                                                 .Op(Operation::Begin)
+                                                 .Bytes({0, 1})
+                                                 .Op(Operation::Frame)
+                                                 .Bytes({0, 1, 0})
+                                                 .U32(0)
+                                                 .Op(Operation::Close)
+                                                 .Take()},
+    };
+    return inputs;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,44 @@
+#!/bin/sh
+# sh scripts/fuzz.sh SECONDS: builds the message-sequence fuzz target with
+# clang (libFuzzer, ASan, UBSan) in build/fuzz, replays the kept regression
+# inputs, the seeds and the corpus so far, then fuzzes for SECONDS in total
+# over the available cores. Prints executions and coverage; non-zero when an
+# input fails a check or crashes (the input is kept in build/fuzz/artifacts).
+set -eu
+seconds=${1:-60}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/fuzz"
+seeds="$build/seeds"
+corpus="$build/corpus"
+artifacts="$build/artifacts"
+log="$build/fuzz.log"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZODAZI_FUZZ=ON \
+    -DZODAZI_SANITIZE=address,undefined >/dev/null
+cmake --build "$build" --target zodazi_fuzz zodazi_fuzz_replay >/dev/null
+
+rm -rf "$seeds"
+python3 "$root/fuzz/make_seeds.py" "$seeds"
+mkdir -p "$corpus" "$artifacts"
+"$build/fuzz/zodazi_fuzz_replay" "$seeds" "$corpus"
+
+# One worker a core, at most eight: CI may have two, a workstation many.
+cores=$(nproc 2>/dev/null || echo 2)
+workers=$((cores < 8 ? cores : 8))
+echo "fuzz: $workers workers for ${seconds}s"
+status=0
+"$build/fuzz/zodazi_fuzz" -fork="$workers" -max_total_time="$seconds" -max_len=2048 -timeout=10 \
+    -rss_limit_mb=2048 -artifact_prefix="$artifacts/" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
+
+# Fork mode's progress lines: "#<executions>: cov: <edges> ft: <features> corp: <inputs> ...".
+last=$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1 || true)
+if [ -n "$last" ]; then
+    echo "$last" | awk '{ sub(/^#/, "", $1); sub(/:$/, "", $1);
+        print "fuzz: " $1 " executions, coverage " $3 " edges, " $5 " features, corpus " $7 " inputs" }'
+fi
+if [ "$status" -ne 0 ]; then
+    tail -n 60 "$log"
+    echo "fuzz: failed (exit $status); inputs kept in $artifacts" >&2
+    exit "$status"
+fi
+echo "fuzz: no failure"
