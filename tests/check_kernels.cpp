@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -19,6 +20,10 @@
 #include "tests/yuv_reference.h"
 
 namespace kernel_test {
+
+// Names the converter, not its bytes, in parameterised test names.
+void PrintTo(const Converter& converter, std::ostream* out) { *out << converter.name; }
+
 namespace {
 
 std::uint32_t BaseSeed() {
@@ -159,8 +164,10 @@ std::string RunGuarded(const Converter& converter, const std::vector<std::uint8_
     GuardedBuffer out(expected.size(), placement.guard, placement.destinationOffset);
     std::memcpy(in.data(), source.data(), source.size());
     std::memset(out.data(), placement.prefill, out.size());
+    const std::string where = description + " (offsets " + std::to_string(placement.sourceOffset) + "/" +
+                              std::to_string(placement.destinationOffset) + ")";
     {
-        const FaultNote note(description);
+        const FaultNote note(where);
         converter.convert(in.data(), out.data(), sourceSize, width, height);
     }
     std::ostringstream failure;
@@ -174,8 +181,7 @@ std::string RunGuarded(const Converter& converter, const std::vector<std::uint8_
     } else {
         return std::string();
     }
-    return description + " (offsets " + std::to_string(placement.sourceOffset) + "/" +
-           std::to_string(placement.destinationOffset) + "): " + failure.str();
+    return where + ": " + failure.str();
 }
 
 std::string ConverterName(const ::testing::TestParamInfo<Converter>& info) { return info.param.name; }
