@@ -34,7 +34,7 @@ for arch in win32 win64; do
     if [ ! -f "build/$arch/CMakeCache.txt" ]; then
         cmake -S . -B "build/$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
     fi
-    cmake --build "build/$arch" --target zodazi avi_playback
+    cmake --build "build/$arch" --target zodazi avi_playback playback_window
 done
 sh scripts/wine-prefix.sh
 
@@ -74,6 +74,9 @@ for frame in "$out"/*.yuy2; do
     ffmpeg -nostdin -v error -y -f rawvideo -pix_fmt yuyv422 -video_size "$size" -i "$frame" "${frame%.yuy2}.png"
     rm "$frame"
 done
-echo "demo: first frames written as PNG files under build/demo/:"
+echo "demo: playing a movie in the platform's playback window on a virtual screen"
+sh scripts/check-playback.sh build/win64/tests/wine/playback_window.exe build/win64/zodazi.dll \
+    "$root/build/playback-demo" "$out/playback-window.png" || status=1
+echo "demo: first frames and the playback window written as PNG files under build/demo/:"
 (cd "$out" && ls ./*.png | sed 's|^\./|  |')
 exit "$status"
