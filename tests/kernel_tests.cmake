@@ -1,3 +1,5 @@
+# One support library, the guarded buffers, for every kernel test; the
+# reference formula and the converter catalogue are headers.
 add_library(kernel_test_support STATIC guarded_buffer.cpp)
 target_link_libraries(kernel_test_support PUBLIC zodazi_native GTest::gtest_main)
 
