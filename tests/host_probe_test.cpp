@@ -32,7 +32,7 @@ const std::string WineAdapterId = "PCI\\VEN_0000&DEV_0000&SUBSYS_00000000&REV_00
 FakeDevice Device(const std::string& hardwareIds) { return FakeDevice{hardwareIds, false, std::nullopt}; }
 FakeDevice WithoutList() { return FakeDevice{std::nullopt, false, std::nullopt}; }
 
-class HostFakes : public ::testing::Test {
+class AdapterProbe : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
@@ -86,7 +86,7 @@ TEST(ListedAdapterRule, ReadsNothingPastTheLength) {
     }
 }
 
-TEST_F(HostFakes, VersionQueryDecidesNt) {
+TEST_F(AdapterProbe, VersionQueryDecidesNt) {
     struct Case {
         const char* what;
         fakes::VersionScript script;
@@ -106,7 +106,7 @@ TEST_F(HostFakes, VersionQueryDecidesNt) {
     }
 }
 
-TEST_F(HostFakes, NtPlatformMakesNoDeviceCall) {
+TEST_F(AdapterProbe, NtPlatformMakesNoDeviceCall) {
     ScriptDevices(VER_PLATFORM_WIN32_NT, {Device(MultiSz({ListedId}))});
     zodazi::AdapterQuirkFlag = 1;
     zodazi::ProbeDisplayAdapters();
@@ -115,14 +115,14 @@ TEST_F(HostFakes, NtPlatformMakesNoDeviceCall) {
     EXPECT_TRUE(fakes::DeviceSetCallsMade().enumeratedIndices.empty());
 }
 
-TEST_F(HostFakes, FailedVersionQueryStillSearches) {
+TEST_F(AdapterProbe, FailedVersionQueryStillSearches) {
     ScriptDevices(NotNt, {Device(MultiSz({ListedId}))});
     fakes::ScriptVersion({0, VER_PLATFORM_WIN32_NT, true});
     zodazi::ProbeDisplayAdapters();
     EXPECT_EQ(zodazi::AdapterQuirkFlag, 1);
 }
 
-TEST_F(HostFakes, QueriesPresentDisplayDevices) {
+TEST_F(AdapterProbe, QueriesPresentDisplayDevices) {
     ScriptDevices(NotNt, {});
     zodazi::ProbeDisplayAdapters();
     const fakes::DeviceSetCalls& calls = fakes::DeviceSetCallsMade();
@@ -134,7 +134,7 @@ TEST_F(HostFakes, QueriesPresentDisplayDevices) {
     EXPECT_EQ(calls.destroyed, 1);
 }
 
-TEST_F(HostFakes, FailedClassQueryEndsTheProbe) {
+TEST_F(AdapterProbe, FailedClassQueryEndsTheProbe) {
     fakes::ScriptVersion({1, NotNt, false});
     fakes::DeviceSetScript script;
     script.classQueryFails = true;
@@ -153,7 +153,7 @@ TEST_F(HostFakes, FailedClassQueryEndsTheProbe) {
 // Every case runs outside NT. Whatever the devices, the set is closed exactly
 // once, every read asks for the hardware IDs into the whole buffer, and the
 // search stops at the first match.
-TEST_F(HostFakes, SearchesTheDevicesInOrder) {
+TEST_F(AdapterProbe, SearchesTheDevicesInOrder) {
     const std::string longMatching = ListedId + std::string(PropertyBufferSize, 'x');
     FakeDevice failedButWritten = Device(MultiSz({longMatching}));
     failedButWritten.writesWhenTooLong = true;
@@ -219,7 +219,7 @@ TEST_F(HostFakes, SearchesTheDevicesInOrder) {
     }
 }
 
-TEST_F(HostFakes, FailedEnumerationEndsTheSearch) {
+TEST_F(AdapterProbe, FailedEnumerationEndsTheSearch) {
     for (const DWORD failsAt : {0u, 1u}) {
         Reset();
         fakes::ScriptVersion({1, NotNt, false});
@@ -237,7 +237,7 @@ TEST_F(HostFakes, FailedEnumerationEndsTheSearch) {
     }
 }
 
-TEST_F(HostFakes, OnlyProcessAttachProbes) {
+TEST_F(AdapterProbe, OnlyProcessAttachProbes) {
     const DWORD reasons[] = {DLL_PROCESS_DETACH, DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH};
     for (const std::int32_t before : {0, 1}) {
         for (const DWORD reason : reasons) {
@@ -253,7 +253,7 @@ TEST_F(HostFakes, OnlyProcessAttachProbes) {
     }
 }
 
-TEST_F(HostFakes, AttachSucceedsWhenEverythingFails) {
+TEST_F(AdapterProbe, AttachSucceedsWhenEverythingFails) {
     fakes::ScriptVersion({0, 0, false});
     fakes::DeviceSetScript script;
     script.classQueryFails = true;
