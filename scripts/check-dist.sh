@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes the release archive into a scratch folder and checks what it holds:
-# both DLLs export DriverProc at ordinal 1 and nothing else, and every file the
+# both DLLs export DriverProc at ordinal 1 alone and import only system DLLs, and every file the
 # installer names is in the archive.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,12 +25,6 @@ done
 
 (cd "$out" && python3 -m zipfile -e "$zip" unpacked)
 for dll in "$out"/unpacked/zodazi-*/zodazi32.dll "$out"/unpacked/zodazi-*/zodazi64.dll; do
-    table=$(x86_64-w64-mingw32-objdump -p "$dll")
-    names=$(echo "$table" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep '^\s*\[ *[0-9]' || true)
-    slots=$(echo "$table" | sed -n '/^Export Address Table/,/^$/p' | grep '+base' || true)
-    [ "$(echo "$names" | wc -l)" = 1 ] && echo "$names" | grep -q '\] DriverProc$' ||
-        fail "$dll must export DriverProc alone: $names"
-    [ "$(echo "$slots" | wc -l)" = 1 ] && echo "$slots" | grep -q '+base\[ *1\]' ||
-        fail "$dll must export one entry at ordinal 1: $slots"
+    sh "$root/scripts/check-dll-exports.sh" x86_64-w64-mingw32-objdump "$dll" >/dev/null || fail "$dll"
 done
 echo "check-dist: $zip holds both DLLs, the installer and what it names"

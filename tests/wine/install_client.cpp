@@ -9,19 +9,12 @@
 #include <cwchar>
 #include <vector>
 
+#include "tests/wine/wine_test_formats.h"
+
 namespace {
 
-BITMAPINFOHEADER Header(DWORD compression, WORD bitCount, LONG width, LONG height) {
-    BITMAPINFOHEADER header = {};
-    header.biSize = sizeof(header);
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = bitCount;
-    header.biCompression = compression;
-    header.biSizeImage = static_cast<DWORD>(width * height * bitCount / 8);
-    return header;
-}
+using winetest::InputHeader;
+using winetest::InputLayout;
 
 int Fail(const char* what) {
     std::printf("FAIL: %s\n", what);
@@ -29,8 +22,8 @@ int Fail(const char* what) {
 }
 
 int ExpectPresent() {
-    BITMAPINFOHEADER input = Header(mmioFOURCC('Y', 'U', 'Y', '2'), 16, 8, 2);
-    BITMAPINFOHEADER output = Header(BI_RGB, 24, 8, 2);
+    BITMAPINFOHEADER input = InputHeader(InputLayout::Yuy2, 8, 2);
+    BITMAPINFOHEADER output = winetest::OutputFormatFor(winetest::OutputKind::Rgb24, 8, 2).header;
     HIC codec = ICLocate(ICTYPE_VIDEO, 0, &input, &output, ICMODE_DECOMPRESS);
     if (!codec) return Fail("ICLocate found no YUY2 decompressor");
 
@@ -57,7 +50,7 @@ int ExpectPresent() {
 }
 
 int ExpectAbsent() {
-    BITMAPINFOHEADER input = Header(mmioFOURCC('Y', 'U', 'Y', '2'), 16, 8, 2);
+    BITMAPINFOHEADER input = InputHeader(InputLayout::Yuy2, 8, 2);
     HIC codec = ICLocate(ICTYPE_VIDEO, 0, &input, nullptr, ICMODE_DECOMPRESS);
     if (codec) {
         ICClose(codec);

@@ -3,8 +3,7 @@
 # runs it, since one install lays down both builds; the 32-bit tree's client is
 # found beside it.
 add_executable(install_client install_client.cpp)
-target_link_libraries(install_client PRIVATE msvfw32)
-target_link_options(install_client PRIVATE -static)
+target_link_libraries(install_client PRIVATE wine_test_support)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(win32_tree ${CMAKE_BINARY_DIR}/../win32)
@@ -19,8 +18,7 @@ endif()
 # Playback in a real window on a virtual screen, in the installer tests'
 # prefix: it needs a wineserver that runs on that screen.
 add_executable(playback_window playback_window.cpp)
-target_link_libraries(playback_window PRIVATE msvfw32)
-target_link_options(playback_window PRIVATE -static)
+target_link_libraries(playback_window PRIVATE wine_test_support)
 add_test(NAME playback_window
   COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/check-playback.sh $<TARGET_FILE:playback_window>
           ${CMAKE_BINARY_DIR}/zodazi.dll ${CMAKE_BINARY_DIR}/playback-check)
