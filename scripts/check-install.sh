@@ -1,6 +1,6 @@
 #!/bin/sh
-# Installs the release folder with the platform's own INF installer in a
-# prefix of its own (installing changes the system folders and the driver
+# Installs the release folder with the platform's own INF installer in the
+# isolated prefix (installing changes the system folders and the driver
 # registry that the other Wine tests use), checks that clients of both
 # architectures that never call ICInstall find and use the driver, uninstalls,
 # and checks that files, registry values and the driver are gone.
@@ -10,13 +10,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=$1 client32=$2 client64=$3
 fail() { echo "check-install: $*" >&2; exit 1; }
 
-export WINEPREFIX="$root/build/wineprefix-install" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$root/build/wineprefix-isolated" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 wine64=$(dpkg -L wine64 | grep 'wine/wine64$')
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wine wineboot --init >/dev/null 2>&1
-    wineserver -w
-fi
+sh "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
+exec 9>"$WINEPREFIX.in-use"
+flock 9
 
 rm -rf "$out"
 sh "$root/scripts/dist.sh" "$out" >/dev/null

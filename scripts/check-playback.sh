@@ -24,11 +24,11 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
-export WINEPREFIX="$root/build/wineprefix-install" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$root/build/wineprefix-isolated" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+sh "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
+exec 9>"$WINEPREFIX.in-use"
+flock 9
 export DISPLAY="$display"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wine wineboot --init >/dev/null 2>&1
-fi
 # A wineserver left from a headless run has no desktop on this screen.
 wineserver -k 2>/dev/null || true
 

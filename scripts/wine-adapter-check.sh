@@ -4,7 +4,7 @@
 # gets: 5-5-5 only when the platform reports a version outside the NT family
 # and a present display adapter is the listed one.
 #
-# Runs in a prefix of its own: the checks register fake display adapters and
+# Runs in the isolated prefix: the checks register fake display adapters and
 # restart the wineserver, which would break the programs of other tests
 # running in the shared prefix. Everything added is removed again.
 #
@@ -24,17 +24,12 @@ client=$1 dll=$2 scenario=$3
 name=$(basename "$client")
 fail() { echo "wine-adapter-check: $scenario: $*" >&2; exit 1; }
 
-export WINEPREFIX="$root/build/wineprefix-adapter" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$root/build/wineprefix-isolated" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
-mkdir -p "$root/build"
+sh "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
 # Both architectures' runs share the prefix, from any number of ctest runs.
-exec 9>"$WINEPREFIX.lock"
+exec 9>"$WINEPREFIX.in-use"
 flock 9
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "wine-adapter-check: creating $WINEPREFIX"
-    wine wineboot --init >/dev/null 2>&1
-    wineserver -w
-fi
 [ "$scenario" != prefix ] || exit 0
 
 scratch=$(mktemp -d)

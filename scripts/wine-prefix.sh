@@ -1,11 +1,12 @@
 #!/bin/sh
-# Makes the private Wine prefix under build/ once; later calls reuse it.
-# Serialised, so that the two architectures' test runs can share it.
+# Makes a private Wine prefix once (by default the shared one under build/);
+# later calls reuse it. Serialised, so that test runs can share it.
+# Usage: wine-prefix.sh [prefix-folder]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-prefix="$root/build/wineprefix"
-mkdir -p "$root/build"
-exec 9>"$root/build/wineprefix.lock"
+prefix=${1:-$root/build/wineprefix}
+mkdir -p "$(dirname "$prefix")"
+exec 9>"$prefix.lock"
 flock 9
 if [ ! -f "$prefix/system.reg" ]; then
     echo "wine-prefix: creating $prefix"

@@ -12,14 +12,14 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_test(NAME install_uninstall
     COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/check-install.sh ${CMAKE_BINARY_DIR}/install-check
             ${win32_tree}/tests/wine/install_client.exe $<TARGET_FILE:install_client>)
-  set_tests_properties(install_uninstall PROPERTIES RESOURCE_LOCK wineprefix_install TIMEOUT 300)
+  set_tests_properties(install_uninstall PROPERTIES RESOURCE_LOCK wineprefix_isolated TIMEOUT 300)
 endif()
 
-# Playback in a real window on a virtual screen, in the installer tests'
-# prefix: it needs a wineserver that runs on that screen.
+# Playback in a real window on a virtual screen, in the isolated prefix:
+# it needs a wineserver that runs on that screen.
 add_executable(playback_window playback_window.cpp)
 target_link_libraries(playback_window PRIVATE wine_test_support)
 add_test(NAME playback_window
   COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/check-playback.sh $<TARGET_FILE:playback_window>
           ${CMAKE_BINARY_DIR}/zodazi.dll ${CMAKE_BINARY_DIR}/playback-check)
-set_tests_properties(playback_window PROPERTIES RESOURCE_LOCK wineprefix_install TIMEOUT 120)
+set_tests_properties(playback_window PROPERTIES RESOURCE_LOCK wineprefix_isolated TIMEOUT 120)
