@@ -50,10 +50,21 @@ def ex_fields(source, destination, nulls=0, flags=0, rectangles=(0, 0, -1, -1, 0
     return frame_fields(source, destination, nulls, flags) + struct.pack('<8i', *rectangles)
 
 
-def sequence(settings, layout, compression, bit_count, width, height, top_down):
-    """Negotiates, converts three frames through both messages, ends, closes."""
+# Frame widths that leave every tail after 32-, 16- and 8-pixel steps and the
+# pair steps: the first is the sequence's own, the rest are smaller frames
+# within it.
+FRAME_WIDTHS = [98, 72, 56, 46, 24, 14, 8, 2]
+# Rows from 3072 pixels on take the streaming stores, whose start depends on
+# the output's alignment.
+WIDE_FRAME_WIDTHS = [3102, 3090, 3072]
+
+
+def sequence(settings, layout, compression, bit_count, height, top_down, widths=FRAME_WIDTHS):
+    """Negotiates at the widest size, converts a frame of every width through
+    both messages, ends, closes."""
+    width = widths[0]
     out_height = -height if top_down else height
-    return (bytes([settings])
+    data = (bytes([settings])
             + set_header(0, source_header(layout, width, height))
             + set_header(1, header(compression, width, out_height, bit_count))
             + open_instance(0)
@@ -61,24 +72,26 @@ def sequence(settings, layout, compression, bit_count, width, height, top_down):
             + op(QUERY) + bytes([0, 1])
             + op(GET_FORMAT) + bytes([0, 2])
             + op(BEGIN) + bytes([0, 1])
-            + op(FRAME) + frame_fields(0, 1)
             + op(FRAME_EX) + ex_fields(0, 1)
-            + op(FRAME_BURST) + bytes([1]) + frame_fields(0, 1, flags=0x80000000)
-            + op(END)
-            + op(CLOSE))
+            + op(FRAME_BURST) + bytes([1]) + frame_fields(0, 1, flags=0x80000000))
+    for frame_width in widths[1:]:
+        data += set_header(3, source_header(layout, frame_width, height)) + op(FRAME) + frame_fields(3, 1)
+    return data + op(END) + op(CLOSE)
 
 
 def seeds():
-    sizes = [(2, 1), (6, 2), (8, 4), (18, 6), (64, 2), (98, 10)]
-    index = 0
+    # Every pair, both orientations, every kernel level (the settings byte),
+    # the quirk set for the BI_BITFIELDS output in half of them.
     for layout, pairs in PAIRS.items():
         for compression, bit_count in pairs:
             for top_down in (False, True):
-                width, height = sizes[index % len(sizes)]
-                settings = index % 3 | (4 if compression == BI_BITFIELDS and top_down else 0)
-                yield f'pair-{index:02d}', sequence(settings, layout, compression, bit_count, width, height,
-                                                    top_down)
-                index += 1
+                for level in range(3):
+                    quirk = 4 if compression == BI_BITFIELDS and top_down else 0
+                    height = 6 if layout == I420 else 5
+                    name = f'pair-{layout:08x}-{compression:x}-{bit_count}-{"td" if top_down else "bu"}-{level}'
+                    yield name, sequence(level | quirk, layout, compression, bit_count, height, top_down)
+                yield f'wide-{layout:08x}-{compression:x}-{bit_count}-{"td" if top_down else "bu"}', \
+                    sequence(2, layout, compression, bit_count, 2, top_down, WIDE_FRAME_WIDTHS)
 
     # Frames that begin and end themselves, the proposal used as the output.
     yield 'implicit-begin', (bytes([2])

@@ -13,9 +13,14 @@ corpus="$build/corpus"
 artifacts="$build/artifacts"
 log="$build/fuzz.log"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZODAZI_FUZZ=ON \
-    -DZODAZI_SANITIZE=address,undefined >/dev/null
-cmake --build "$build" --target zodazi_fuzz zodazi_fuzz_replay >/dev/null
+mkdir -p "$build"
+if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZODAZI_FUZZ=ON \
+        -DZODAZI_SANITIZE=address,undefined &&
+    cmake --build "$build" --target zodazi_fuzz zodazi_fuzz_replay; } >"$build/build.log" 2>&1; then
+    cat "$build/build.log"
+    echo "fuzz: the build failed" >&2
+    exit 1
+fi
 
 rm -rf "$seeds"
 python3 "$root/fuzz/make_seeds.py" "$seeds"
@@ -38,7 +43,8 @@ if [ -n "$last" ]; then
 fi
 if [ "$status" -ne 0 ]; then
     tail -n 60 "$log"
-    echo "fuzz: failed (exit $status); inputs kept in $artifacts" >&2
+    echo "fuzz: failed (exit $status); inputs kept in $artifacts;" \
+        "build/fuzz/fuzz/zodazi_fuzz_replay -v <input> replays one, printing each message" >&2
     exit "$status"
 fi
 echo "fuzz: no failure"
