@@ -16,7 +16,8 @@ enum class RouteKind { Converter, Driver, Peer, Reference, MemoryBound };
 
 struct BenchItem {
     BenchItem(RouteKind kind, const Conversion* conversion, Orientation orientation, zodazi::CpuLevel level,
-              std::string label, double bytes, std::function<void()> prepare, std::function<void()> run)
+              std::string label, double bytes, std::function<void()> prepare,
+              std::vector<std::function<void()>> runs)
         : kind(kind),
           conversion(conversion),
           orientation(orientation),
@@ -24,7 +25,7 @@ struct BenchItem {
           label(std::move(label)),
           bytes(bytes),
           prepare(std::move(prepare)),
-          run(std::move(run)) {}
+          runs(std::move(runs)) {}
 
     RouteKind kind;
     // Null for the memory bound, which stands for every conversion that
@@ -37,7 +38,10 @@ struct BenchItem {
     double bytes;
     // Run before every sample, untimed: our routes choose their variant here.
     std::function<void()> prepare;
-    std::function<void()> run;
+    // The same route on each of the size's buffer sets: calls take them in
+    // turn, so that where there are several, each call finds its frames out
+    // of the cache.
+    std::vector<std::function<void()>> runs;
 
     int callsPerSample = 1;
     // Seconds per call, one value per repetition.

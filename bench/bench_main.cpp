@@ -1,15 +1,20 @@
 // make bench: our conversions against libyuv, swscale and memcpy, on the
 // same frames in the same run, then the same through several threads.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_frames.h"
+#include "bench/cache_size.h"
 #include "bench/bench_item.h"
 #include "bench/bench_options.h"
 #include "bench/conversions.h"
@@ -25,25 +30,59 @@ namespace zodazi_bench {
 
 namespace {
 
-// The buffers every route of one size shares: routes run one at a time.
+// One set of the buffers the routes of one size convert between: routes
+// run one at a time, so they all share it.
 struct SizeBuffers {
     explicit SizeBuffers(const FrameSize& size)
         : frames(size.width, size.height),
           destination(OutputFrameBytes(OutputLayout::Bgra32, size.width, size.height)),
-          copySource(OutputFrameBytes(OutputLayout::Bgra32, size.width, size.height)) {}
+          copySource(TrafficRange(size).second / 2) {}
+
+    // Bytes read plus written by one call of the conversion that moves the
+    // least, and of the one that moves the most.
+    static std::pair<std::size_t, std::size_t> TrafficRange(const FrameSize& size) {
+        std::pair<std::size_t, std::size_t> range(SIZE_MAX, 0);
+        for (const Conversion& conversion : Conversions()) {
+            const std::size_t bytes = InputFrameBytes(conversion.input, size.width, size.height) +
+                                      OutputFrameBytes(conversion.output, size.width, size.height);
+            range = {std::min(range.first, bytes), std::max(range.second, bytes)};
+        }
+        return range;
+    }
+
+    static std::size_t Footprint(const FrameSize& size) {
+        return InputFrameBytes(InputLayout::Yuy2, size.width, size.height) +
+               InputFrameBytes(InputLayout::I420, size.width, size.height) +
+               OutputFrameBytes(OutputLayout::Bgra32, size.width, size.height) + TrafficRange(size).second / 2;
+    }
 
     BenchFrames frames;
     AlignedBuffer destination;
     AlignedBuffer copySource;
 };
 
-void AddOurs(const Conversion& conversion, Orientation orientation, SizeBuffers& buffers,
+// A frame size whose calls each move half the last-level cache or more
+// cannot be timed from cache as a client would see it: the calls between two
+// uses of one buffer set then move at least this many times the cache, so
+// that every call finds its frames in memory. The sets stay within a bound
+// of memory.
+constexpr double ColdCacheMultiple = 3.0;
+constexpr std::size_t ColdMemoryBound = std::size_t(1536) << 20;
+
+int BufferSetsFor(const FrameSize& size, std::size_t cacheBytes) {
+    const double smallest = static_cast<double>(SizeBuffers::TrafficRange(size).first);
+    if (2 * smallest < static_cast<double>(cacheBytes)) return 1;
+    const int wanted = 1 + static_cast<int>(std::ceil(ColdCacheMultiple * static_cast<double>(cacheBytes) / smallest));
+    const int affordable = static_cast<int>(ColdMemoryBound / SizeBuffers::Footprint(size));
+    return std::max(2, std::min(wanted, affordable));
+}
+
+typedef std::vector<std::unique_ptr<SizeBuffers>> BufferSets;
+
+void AddOurs(const Conversion& conversion, Orientation orientation, const BufferSets& sets,
              std::vector<BenchItem>& items) {
-    const int width = buffers.frames.width;
-    const int height = buffers.frames.height;
-    const std::uint8_t* source =
-        conversion.input == InputLayout::Yuy2 ? buffers.frames.yuy2.data() : buffers.frames.i420.data();
-    std::uint8_t* destination = buffers.destination.data();
+    const int width = sets.front()->frames.width;
+    const int height = sets.front()->frames.height;
     const std::int32_t sourceSize = static_cast<std::int32_t>(InputFrameBytes(conversion.input, width, height));
     const double bytes = static_cast<double>(sourceSize + OutputFrameBytes(conversion.output, width, height));
     const zodazi::FrameConverter converter = ConverterFor(conversion, orientation);
@@ -51,68 +90,92 @@ void AddOurs(const Conversion& conversion, Orientation orientation, SizeBuffers&
     for (int level = 0; level <= best; ++level) {
         const zodazi::CpuLevel cpuLevel = static_cast<zodazi::CpuLevel>(level);
         auto choose = [cpuLevel]() { zodazi::ForceKernelLevel(cpuLevel); };
-        items.emplace_back(RouteKind::Converter, &conversion, orientation, cpuLevel, "", bytes, choose,
-                           [=]() { converter(source, destination, sourceSize, width, height); });
         auto session = std::make_shared<DriverSession>(conversion, orientation, width, height);
+        std::vector<std::function<void()>> converterRuns, driverRuns;
+        for (const auto& set : sets) {
+            const std::uint8_t* source =
+                conversion.input == InputLayout::Yuy2 ? set->frames.yuy2.data() : set->frames.i420.data();
+            std::uint8_t* destination = set->destination.data();
+            converterRuns.push_back([=]() { converter(source, destination, sourceSize, width, height); });
+            driverRuns.push_back([=]() { session->Frame(source, destination); });
+        }
+        items.emplace_back(RouteKind::Converter, &conversion, orientation, cpuLevel, "", bytes, choose,
+                           std::move(converterRuns));
         items.emplace_back(RouteKind::Driver, &conversion, orientation, cpuLevel, "", bytes, choose,
-                           [=]() { session->Frame(source, destination); });
+                           std::move(driverRuns));
     }
 }
 
-void AddPeers(const Conversion& conversion, Orientation orientation, SizeBuffers& buffers,
+// PeerRoutes gives the same routes in the same order for every set.
+void AddPeers(const Conversion& conversion, Orientation orientation, const BufferSets& sets,
               std::vector<BenchItem>& items) {
-    const int width = buffers.frames.width;
-    const int height = buffers.frames.height;
+    const int width = sets.front()->frames.width;
+    const int height = sets.front()->frames.height;
     const double sourceBytes = static_cast<double>(InputFrameBytes(conversion.input, width, height));
-    for (PeerRoute& route : PeerRoutes(conversion, orientation, buffers.frames, buffers.destination.data())) {
+    std::vector<std::vector<PeerRoute>> routesBySet;
+    for (const auto& set : sets)
+        routesBySet.push_back(PeerRoutes(conversion, orientation, set->frames, set->destination.data()));
+    for (std::size_t i = 0; i < routesBySet.front().size(); ++i) {
+        const PeerRoute& route = routesBySet.front()[i];
         const double bytes = sourceBytes + static_cast<double>(OutputFrameBytes(route.layout, width, height));
         const std::string label = route.detail.empty() ? route.name : route.name + " (" + route.detail + ")";
+        std::vector<std::function<void()>> runs;
+        for (auto& routes : routesBySet) runs.push_back(std::move(routes[i].run));
         items.emplace_back(route.reference ? RouteKind::Reference : RouteKind::Peer, &conversion, orientation,
-                           zodazi::CpuLevel::Scalar, label, bytes, nullptr, std::move(route.run));
+                           zodazi::CpuLevel::Scalar, label, bytes, nullptr, std::move(runs));
     }
 }
 
 // memcpy of half the traffic of each conversion: the same bytes read and
 // written, with nothing computed.
-void AddMemoryBounds(SizeBuffers& buffers, std::vector<BenchItem>& items) {
+void AddMemoryBounds(const BufferSets& sets, std::vector<BenchItem>& items) {
     std::vector<double> seen;
-    const int width = buffers.frames.width;
-    const int height = buffers.frames.height;
+    const int width = sets.front()->frames.width;
+    const int height = sets.front()->frames.height;
     for (const Conversion& conversion : Conversions()) {
         const double bytes = static_cast<double>(InputFrameBytes(conversion.input, width, height) +
                                                  OutputFrameBytes(conversion.output, width, height));
         if (std::find(seen.begin(), seen.end(), bytes) != seen.end()) continue;
         seen.push_back(bytes);
         const std::size_t half = static_cast<std::size_t>(bytes / 2);
-        const std::uint8_t* source = buffers.copySource.data();
-        std::uint8_t* destination = buffers.destination.data();
+        std::vector<std::function<void()>> runs;
+        for (const auto& set : sets) {
+            const std::uint8_t* source = set->copySource.data();
+            std::uint8_t* destination = set->destination.data();
+            runs.push_back([=]() { std::memcpy(destination, source, half); });
+        }
         items.emplace_back(RouteKind::MemoryBound, nullptr, Orientation::TopDown, zodazi::CpuLevel::Scalar,
                            "memcpy " + Fixed(static_cast<double>(half) / 1e6, 2) + " MB", bytes, nullptr,
-                           [=]() { std::memcpy(destination, source, half); });
+                           std::move(runs));
     }
 }
 
-SizeResult TimeSize(const FrameSize& size, const BenchOptions& options) {
-    SizeBuffers buffers(size);
+SizeResult TimeSize(const FrameSize& size, const BenchOptions& options, std::size_t cacheBytes) {
+    BufferSets sets;
+    const int setCount = BufferSetsFor(size, cacheBytes);
+    for (int i = 0; i < setCount; ++i) sets.push_back(std::make_unique<SizeBuffers>(size));
     std::vector<BenchItem> items;
     for (const Conversion& conversion : Conversions())
         for (const Orientation orientation : OrientationsOf(conversion)) {
-            AddOurs(conversion, orientation, buffers, items);
-            AddPeers(conversion, orientation, buffers, items);
+            AddOurs(conversion, orientation, sets, items);
+            AddPeers(conversion, orientation, sets, items);
         }
-    AddMemoryBounds(buffers, items);
+    AddMemoryBounds(sets, items);
     TimeRoundRobin(items, options.repetitions, options.sampleSeconds);
     for (BenchItem& item : items) {
         item.prepare = nullptr;
-        item.run = nullptr;
+        item.runs.clear();
     }
-    return {size, std::move(items)};
+    const double footprint = static_cast<double>(SizeBuffers::Footprint(size)) * setCount;
+    return {size, setCount, footprint, std::move(items)};
 }
 
 int Run(const BenchOptions& options) {
     const zodazi::CpuLevel best = zodazi::DetectCpuLevel();
+    const std::size_t cacheBytes = LastLevelCacheBytes();
     std::cout << "zodazi bench: variants up to " << LevelName(best) << ", " << std::thread::hardware_concurrency()
-              << " hardware threads; single-threaded unless said otherwise\n\n";
+              << " hardware threads, last-level cache " << Fixed(static_cast<double>(cacheBytes) / (1 << 20), 0)
+              << " MiB; single-threaded unless said otherwise\n\n";
     const bool outputsAgree = CheckOutputs(options.sizes, std::cout);
     std::cout << (outputsAgree ? "Output check passed.\n" : "OUTPUT CHECK FAILED: see above.\n");
     if (options.checkOnly) return outputsAgree ? 0 : 1;
@@ -120,7 +183,7 @@ int Run(const BenchOptions& options) {
     std::vector<SizeResult> results;
     for (const FrameSize& size : options.sizes) {
         std::cerr << "timing " << SizeName(size) << "...\n";
-        results.push_back(TimeSize(size, options));
+        results.push_back(TimeSize(size, options, cacheBytes));
         PrintItems(results.back(), std::cout);
     }
     PrintSummary(results, std::cout);

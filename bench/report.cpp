@@ -98,9 +98,24 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
+namespace {
+
+std::string SizeLabel(const SizeResult& result) {
+    return SizeName(result.size) + (result.bufferSets > 1 ? " cold" : " warm");
+}
+
+std::string CacheState(const SizeResult& result) {
+    if (result.bufferSets == 1) return "warm: frames in cache, one untimed call before each sample";
+    return "cold: frames out of cache, every call on the next of " + std::to_string(result.bufferSets) +
+           " buffer sets (" + Fixed(result.footprintBytes / (1 << 20), 0) + " MiB in all)";
+}
+
+}  // namespace
+
 void PrintItems(const SizeResult& result, std::ostream& out) {
-    out << "\n### " << SizeName(result.size) << ": every route (median of " << result.items.front().seconds.size()
-        << " rounds, min-max)\n\n";
+    out << "\n### " << SizeLabel(result) << ": every route (median of " << result.items.front().seconds.size()
+        << " rounds, min-max)\n\n"
+        << CacheState(result) << ".\n\n";
     MarkdownTable table({"conversion", "orientation", "route", "ms", "min-max ms", "fps", "GB/s", "note"});
     for (const BenchItem& item : result.items) {
         std::string note;
@@ -122,7 +137,8 @@ void PrintItems(const SizeResult& result, std::ostream& out) {
 void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out) {
     out << "\n### Summary: our fastest variant (converter) against the faster peer and memcpy\n\n"
         << "Ratios are throughput ratios (above 1: ours faster). The memory bound is memcpy of "
-           "(source + destination bytes) / 2.\n\n";
+           "(source + destination bytes) / 2. Cold sizes time every route, memcpy too, on frames out of "
+           "cache; warm sizes on frames in cache.\n\n";
     MarkdownTable table({"size", "conversion", "orientation", "ours best", "fps", "GB/s", "best peer", "peer fps",
                          "ours / peer", "memcpy GB/s", "ours / memcpy"});
     for (const SizeResult& result : results) {
@@ -146,7 +162,7 @@ void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out) {
                 const bool copy = !conversion.hasVariants;
                 const double peerRatio = Median(*peer) / Median(*ours);
                 const double memoryRatio = Median(*memory) / Median(*ours);
-                table.Add({SizeName(result.size), conversion.name,
+                table.Add({SizeLabel(result), conversion.name,
                            copy ? "either" : OrientationName(orientation), Variant(*ours),
                            Fps(Median(*ours)), Gbps(*ours), peer->label, Fps(Median(*peer)),
                            Against(peerRatio, peerTargetSize && !copy, PeerTarget), Gbps(*memory),

@@ -27,6 +27,10 @@ std::string Fixed(double value, int decimals);
 // so nothing here refers to the buffers they converted.
 struct SizeResult {
     FrameSize size;
+    // One: timed in cache. More: each call took the next of these sets, so
+    // timed out of cache; `footprintBytes` is all of them together.
+    int bufferSets;
+    double footprintBytes;
     std::vector<BenchItem> items;
 };
 

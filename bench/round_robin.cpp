@@ -3,19 +3,33 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <random>
 
 namespace zodazi_bench {
 
 namespace {
 
-// One untimed call first: a sample measures the route on its own working
-// set, not the misses the previous item left behind.
-double TimeCalls(BenchItem& item, int calls) {
+// Where the shared rotation stands; one counter for every item, so that the
+// sets touched between two uses of one set are the same whoever runs.
+class Rotation {
+public:
+    const std::function<void()>& Next(const BenchItem& item) {
+        return item.runs[turn++ % item.runs.size()];
+    }
+
+private:
+    std::size_t turn = 0;
+};
+
+// One untimed call first, so that a sample does not pay for the code, page
+// tables and branch history the previous item displaced; with one buffer set
+// it also brings the route's working set into cache.
+double TimeCalls(BenchItem& item, int calls, Rotation& rotation) {
     if (item.prepare) item.prepare();
-    item.run();
+    rotation.Next(item)();
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) item.run();
+    for (int i = 0; i < calls; ++i) rotation.Next(item)();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     return elapsed.count();
 }
@@ -23,8 +37,9 @@ double TimeCalls(BenchItem& item, int calls) {
 }  // namespace
 
 void TimeRoundRobin(std::vector<BenchItem>& items, int repetitions, double sampleSeconds) {
+    Rotation rotation;
     for (BenchItem& item : items) {
-        const double once = std::max(TimeCalls(item, 1), 1e-9);
+        const double once = std::max(TimeCalls(item, 1, rotation), 1e-9);
         item.callsPerSample = std::max(1, static_cast<int>(std::ceil(sampleSeconds / once)));
         item.seconds.clear();
     }
@@ -36,7 +51,7 @@ void TimeRoundRobin(std::vector<BenchItem>& items, int repetitions, double sampl
     for (int repetition = 0; repetition < repetitions; ++repetition) {
         std::shuffle(order.begin(), order.end(), shuffler);
         for (BenchItem* item : order)
-            item->seconds.push_back(TimeCalls(*item, item->callsPerSample) / item->callsPerSample);
+            item->seconds.push_back(TimeCalls(*item, item->callsPerSample, rotation) / item->callsPerSample);
     }
 }
 

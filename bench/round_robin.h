@@ -9,7 +9,9 @@
 namespace zodazi_bench {
 
 // Warms each item up, sizes its samples to take at least `sampleSeconds`,
-// then times `repetitions` rounds of all items.
+// then times `repetitions` rounds of all items. Every call of every item
+// takes the next buffer set of one rotation that all items share, so with
+// several sets no call finds the frames the previous calls left in cache.
 void TimeRoundRobin(std::vector<BenchItem>& items, int repetitions, double sampleSeconds);
 
 struct Spread {

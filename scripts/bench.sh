@@ -1,5 +1,8 @@
 #!/bin/sh
 # make bench: builds the benchmark in its own optimised tree and runs it.
+# Sizes whose calls each move half the last-level cache or more (3840x2160
+# here) are timed cold: every route, memcpy too, rotates through buffer sets
+# several times the cache in all, so each call reads and writes memory.
 #   BENCH_QUICK=1                    a short run (fewer, shorter rounds)
 #   BENCH_SIZES=640x480,1920x1080    the frame sizes (width a multiple of 8, height even)
 #   BENCH_REPS=N                     rounds per size
