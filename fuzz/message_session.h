@@ -17,7 +17,7 @@ namespace fuzz {
 enum class Operation : std::uint8_t {
     SetHeader = 0,      // index, 40 header bytes
     Open = 1,           // flags (bit 0: no ICOPEN record), fccType, fccHandler
-    Close = 2,          //
+    Close = 2,
     GetInfo = 3,        // flags (bit 0: no ICINFO), size (16 bits)
     Query = 4,          // source reference, destination reference
     QueryEx = 5,        // the EX fields below
@@ -30,7 +30,7 @@ enum class Operation : std::uint8_t {
     Fixed = 12,         // index into the fixed-answer messages
     Raw = 13,           // message number (32 bits)
     FrameBurst = 14,    // count, then the Frame fields
-    CloseAll = 15,      //
+    CloseAll = 15,
 };
 // EX fields: source reference, destination reference, null flags (bit 0 the
 // record, bit 1 the source pixels, bit 2 the destination pixels), dwFlags,
