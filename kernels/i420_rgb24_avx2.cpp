@@ -1,5 +1,4 @@
 // I420 to RGB24 with AVX2: 32 pixels of each row of a pair a step.
-#include "kernels/colour_model.h"
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_avx2.h"
 #include "kernels/simd_output_avx2.h"
@@ -27,24 +26,12 @@ inline __attribute__((always_inline)) void ConvertStep(const std::uint8_t* upper
     StoreRow<Stores>(I420ColoursOf(lowerLuma, chroma, k), lowerRow);
 }
 
-// Rows narrower than one step, one 2x2 block at a time.
-void ConvertNarrowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
-                       const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
-    for (int x = 0; x < width; x += 2) {
-        const ChromaTerms terms = ChromaTermsOf(cb[x / 2], cr[x / 2]);
-        StoreRgb24(ScaledLuma(upperLuma[x]), terms, upperRow + 3 * x);
-        StoreRgb24(ScaledLuma(upperLuma[x + 1]), terms, upperRow + 3 * x + 3);
-        StoreRgb24(ScaledLuma(lowerLuma[x]), terms, lowerRow + 3 * x);
-        StoreRgb24(ScaledLuma(lowerLuma[x + 1]), terms, lowerRow + 3 * x + 3);
-    }
-}
-
 }  // namespace
 
 void I420ToRgb24RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
                         const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
     if (width < StepPixels) {
-        ConvertNarrowPair(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
+        scalar::I420ToRgb24RowPair(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
         return;
     }
     const FoldedCoefficients k = FoldI420Coefficients();

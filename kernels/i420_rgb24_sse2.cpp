@@ -1,6 +1,6 @@
 // I420 to RGB24, SSE2: sixteen columns of both rows a step, one chroma read
 // serving the 2x2 blocks of the two rows, then eight columns, then the
-// scalar per-pixel step for what is left of the row pair.
+// scalar row pair for what is left.
 #include "kernels/colour_model.h"
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_sse2.h"
@@ -33,13 +33,9 @@ void I420ToRgb24RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lower
         StoreBgr24Eight(Bgr24Of(LoadLow8(lowerLuma + x), chroma), lowerRow + 3 * x, rowEnd);
         x += 8;
     }
-    for (; x < width; x += 2) {
-        const ChromaTerms terms = ChromaTermsOf(cb[x / 2], cr[x / 2]);
-        StoreRgb24(ScaledLuma(upperLuma[x]), terms, upperRow + 3 * x);
-        StoreRgb24(ScaledLuma(upperLuma[x + 1]), terms, upperRow + 3 * x + 3);
-        StoreRgb24(ScaledLuma(lowerLuma[x]), terms, lowerRow + 3 * x);
-        StoreRgb24(ScaledLuma(lowerLuma[x + 1]), terms, lowerRow + 3 * x + 3);
-    }
+    if (x < width)
+        scalar::I420ToRgb24RowPair(upperLuma + x, lowerLuma + x, cb + x / 2, cr + x / 2, upperRow + 3 * x,
+                                   lowerRow + 3 * x, width - x);
 }
 
 }  // namespace sse2

@@ -1,6 +1,6 @@
 // I420 to RGB555, SSE2: sixteen columns of both rows a step, one chroma read
 // serving the 2x2 blocks of the two rows, then eight columns, then the
-// scalar per-pixel step for what is left of the row pair.
+// scalar row pair for what is left.
 #include "kernels/colour_model.h"
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_sse2.h"
@@ -35,13 +35,9 @@ void I420ToRgb555RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowe
         Store16(lowerRow + 2 * x, Rgb555Of(LoadLow8(lowerLuma + x), chroma).first);
         x += 8;
     }
-    for (; x < width; x += 2) {
-        const ChromaTerms terms = ChromaTermsOf(cb[x / 2], cr[x / 2]);
-        StoreWord(PackRgb555(ScaledLuma(upperLuma[x]), terms), upperRow + 2 * x);
-        StoreWord(PackRgb555(ScaledLuma(upperLuma[x + 1]), terms), upperRow + 2 * x + 2);
-        StoreWord(PackRgb555(ScaledLuma(lowerLuma[x]), terms), lowerRow + 2 * x);
-        StoreWord(PackRgb555(ScaledLuma(lowerLuma[x + 1]), terms), lowerRow + 2 * x + 2);
-    }
+    if (x < width)
+        scalar::I420ToRgb555RowPair(upperLuma + x, lowerLuma + x, cb + x / 2, cr + x / 2, upperRow + 2 * x,
+                                    lowerRow + 2 * x, width - x);
 }
 
 }  // namespace sse2

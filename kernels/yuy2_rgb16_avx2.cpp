@@ -1,5 +1,4 @@
 // YUY2 to RGB555 and RGB565 with AVX2, 32 pixels a step.
-#include "kernels/colour_model.h"
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_avx2.h"
 #include "kernels/simd_output_avx2.h"
@@ -11,7 +10,6 @@ namespace avx2 {
 namespace {
 
 typedef WordBytes (*WordPacker)(__m256i blue, __m256i green, __m256i red);
-typedef std::uint16_t (*WordOfPixel)(int luma, const ChromaTerms& terms);
 
 // Narrowing pixels 0-15 with 16-31 puts 0-7, 16-23 in the low half and
 // 8-15, 24-31 in the high half, so the low-byte and high-byte interleaves
@@ -28,20 +26,11 @@ inline __attribute__((always_inline)) void ConvertStep(const std::uint8_t* sourc
     Stores::Put32(out + 32, _mm256_unpackhi_epi8(words.low, words.high));
 }
 
-// Rows narrower than one step, pair by pair.
-template <WordOfPixel Word>
-void ConvertNarrowRow(const std::uint8_t* source, std::uint8_t* out, int width) {
-    for (int x = 0; x < width; x += 2, source += 4, out += 4) {
-        const ChromaTerms terms = ChromaTermsOf(source[1], source[3]);
-        StoreWord(Word(ScaledLuma(source[0]), terms), out);
-        StoreWord(Word(ScaledLuma(source[2]), terms), out + 2);
-    }
-}
-
-template <WordPacker Pack, WordOfPixel Word>
+// Rows narrower than one step go to `Narrow`, the scalar row.
+template <WordPacker Pack, Yuy2RowFn Narrow>
 void ConvertRow(const std::uint8_t* source, std::uint8_t* destination, int width) {
     if (width < StepPixels) {
-        ConvertNarrowRow<Word>(source, destination, width);
+        Narrow(source, destination, width);
         return;
     }
     const FoldedCoefficients k = FoldYuy2Coefficients();
@@ -55,11 +44,11 @@ void ConvertRow(const std::uint8_t* source, std::uint8_t* destination, int width
 }  // namespace
 
 void Yuy2ToRgb555Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
-    ConvertRow<Rgb555Bytes, PackRgb555>(source, destination, width);
+    ConvertRow<Rgb555Bytes, scalar::Yuy2ToRgb555Row>(source, destination, width);
 }
 
 void Yuy2ToRgb565Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
-    ConvertRow<Rgb565Bytes, PackRgb565>(source, destination, width);
+    ConvertRow<Rgb565Bytes, scalar::Yuy2ToRgb565Row>(source, destination, width);
 }
 
 }  // namespace avx2

@@ -1,5 +1,5 @@
 // YUY2 to RGB555 and RGB565, SSE2: sixteen pixels a step, then eight, then
-// the scalar per-pixel step for what is left of the row.
+// the scalar row for what is left.
 #include "kernels/colour_model.h"
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_sse2.h"
@@ -8,7 +8,8 @@
 namespace zodazi {
 namespace {
 
-template <Rgb16Words (*PackWords)(const ChannelBytes&), std::uint16_t (*PackPixel)(int, const ChromaTerms&)>
+// `Tail` is the scalar row, for what is left past the last eight.
+template <Rgb16Words (*PackWords)(const ChannelBytes&), Yuy2RowFn Tail>
 void ConvertRow16(const std::uint8_t* source, std::uint8_t* destination, int width) {
     int x = 0;
     for (; width - x >= 16; x += 16) {
@@ -22,12 +23,7 @@ void ConvertRow16(const std::uint8_t* source, std::uint8_t* destination, int wid
         Store16(destination + 2 * x, PackWords(ClampChannels(split.luma, split.chroma)).first);
         x += 8;
     }
-    for (; x < width; x += 2) {
-        const std::uint8_t* pair = source + 2 * x;
-        const ChromaTerms terms = ChromaTermsOf(pair[1], pair[3]);
-        StoreWord(PackPixel(ScaledLuma(pair[0]), terms), destination + 2 * x);
-        StoreWord(PackPixel(ScaledLuma(pair[2]), terms), destination + 2 * x + 2);
-    }
+    if (x < width) Tail(source + 2 * x, destination + 2 * x, width - x);
 }
 
 }  // namespace
@@ -35,11 +31,11 @@ void ConvertRow16(const std::uint8_t* source, std::uint8_t* destination, int wid
 namespace sse2 {
 
 void Yuy2ToRgb555Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
-    ConvertRow16<PackRgb555Words, PackRgb555>(source, destination, width);
+    ConvertRow16<PackRgb555Words, scalar::Yuy2ToRgb555Row>(source, destination, width);
 }
 
 void Yuy2ToRgb565Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
-    ConvertRow16<PackRgb565Words, PackRgb565>(source, destination, width);
+    ConvertRow16<PackRgb565Words, scalar::Yuy2ToRgb565Row>(source, destination, width);
 }
 
 }  // namespace sse2

@@ -1,5 +1,4 @@
 // YUY2 to RGB24 with AVX2, 32 pixels a step.
-#include "kernels/colour_model.h"
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_avx2.h"
 #include "kernels/simd_output_avx2.h"
@@ -23,20 +22,11 @@ inline __attribute__((always_inline)) void ConvertStep(const std::uint8_t* sourc
                        out);
 }
 
-// Rows narrower than one step, pair by pair.
-void ConvertNarrowRow(const std::uint8_t* source, std::uint8_t* out, int width) {
-    for (int x = 0; x < width; x += 2, source += 4, out += 6) {
-        const ChromaTerms terms = ChromaTermsOf(source[1], source[3]);
-        StoreRgb24(ScaledLuma(source[0]), terms, out);
-        StoreRgb24(ScaledLuma(source[2]), terms, out + 3);
-    }
-}
-
 }  // namespace
 
 void Yuy2ToRgb24Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
     if (width < StepPixels) {
-        ConvertNarrowRow(source, destination, width);
+        scalar::Yuy2ToRgb24Row(source, destination, width);
         return;
     }
     const FoldedCoefficients k = FoldYuy2Coefficients();

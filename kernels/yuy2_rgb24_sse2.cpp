@@ -1,5 +1,5 @@
 // YUY2 to RGB24, SSE2: sixteen pixels a step, then eight, then the scalar
-// per-pixel step for what is left of the row.
+// row for what is left.
 #include "kernels/colour_model.h"
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_sse2.h"
@@ -19,12 +19,7 @@ void Yuy2ToRgb24Row(const std::uint8_t* source, std::uint8_t* destination, int w
         StoreBgr24Eight(InterleaveBgr24(split.luma, split.chroma), destination + 3 * x, width - x == 8);
         x += 8;
     }
-    for (; x < width; x += 2) {
-        const std::uint8_t* pair = source + 2 * x;
-        const ChromaTerms terms = ChromaTermsOf(pair[1], pair[3]);
-        StoreRgb24(ScaledLuma(pair[0]), terms, destination + 3 * x);
-        StoreRgb24(ScaledLuma(pair[2]), terms, destination + 3 * x + 3);
-    }
+    if (x < width) scalar::Yuy2ToRgb24Row(source + 2 * x, destination + 3 * x, width - x);
 }
 
 }  // namespace sse2
