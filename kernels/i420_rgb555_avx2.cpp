@@ -1,8 +1,8 @@
 // I420 to RGB555 with AVX2: 32 pixels of each row of a pair a step.
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_avx2.h"
+#include "kernels/simd_i420_pair_avx2.h"
 #include "kernels/simd_output_avx2.h"
-#include "kernels/simd_row_walk_avx2.h"
 
 namespace zodazi {
 namespace avx2 {
@@ -11,40 +11,23 @@ namespace {
 
 // The channel bytes hold pixels 0-15 and 16-31 half by half, so the byte
 // interleaves give words of pixels 0-7 with 16-23 and 8-15 with 24-31.
-template <typename Stores>
-inline __attribute__((always_inline)) void StoreRow(const ColourHalves& colours, std::uint8_t* out) {
-    const WordBytes words = Rgb555Bytes(ClampedBytes(colours.first.blue, colours.second.blue),
-                                        ClampedBytes(colours.first.green, colours.second.green),
-                                        ClampedBytes(colours.first.red, colours.second.red));
-    StoreHalves<Stores>(_mm256_unpacklo_epi8(words.low, words.high), out, out + 32);
-    StoreHalves<Stores>(_mm256_unpackhi_epi8(words.low, words.high), out + 16, out + 48);
-}
-
-template <typename Stores>
-inline __attribute__((always_inline)) void ConvertStep(const std::uint8_t* upperLuma,
-                                                       const std::uint8_t* lowerLuma, const std::uint8_t* cb,
-                                                       const std::uint8_t* cr, std::uint8_t* upperRow,
-                                                       std::uint8_t* lowerRow, const FoldedCoefficients& k) {
-    const ChromaHalves chroma = I420ChromaOf(cb, cr, k);
-    StoreRow<Stores>(I420ColoursOf(upperLuma, chroma, k), upperRow);
-    StoreRow<Stores>(I420ColoursOf(lowerLuma, chroma, k), lowerRow);
-}
+struct Rgb555Layout {
+    template <typename Stores>
+    static inline __attribute__((always_inline)) void Store(const ColourHalves& colours, std::uint8_t* out) {
+        const WordBytes words = Rgb555Bytes(ClampedBytes(colours.first.blue, colours.second.blue),
+                                            ClampedBytes(colours.first.green, colours.second.green),
+                                            ClampedBytes(colours.first.red, colours.second.red));
+        StoreHalves<Stores>(_mm256_unpacklo_epi8(words.low, words.high), out, out + 32);
+        StoreHalves<Stores>(_mm256_unpackhi_epi8(words.low, words.high), out + 16, out + 48);
+    }
+};
 
 }  // namespace
 
 void I420ToRgb555RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
                          const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
-    if (width < StepPixels) {
-        scalar::I420ToRgb555RowPair(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
-        return;
-    }
-    const FoldedCoefficients k = FoldI420Coefficients();
-    WalkRow(
-        width,
-        StreamingStart(upperRow, lowerRow, width, 2, 16), [&](int x, auto stores) __attribute__((always_inline)) {
-            ConvertStep<decltype(stores)>(upperLuma + x, lowerLuma + x, cb + x / 2, cr + x / 2, upperRow + 2 * x,
-                                          lowerRow + 2 * x, k);
-        });
+    ConvertI420RowPair<Rgb555Layout, 2, scalar::I420ToRgb555RowPair>(upperLuma, lowerLuma, cb, cr, upperRow,
+                                                                     lowerRow, width);
 }
 
 }  // namespace avx2
