@@ -14,39 +14,22 @@
 #include <mmsystem.h>
 #include <vfw.h>
 
+#include "tests/wine/wine_test_files.h"
+#include "tests/wine/wine_test_formats.h"
+#include "tests/wine/wine_test_registration.h"
+
 namespace {
+
+using winetest::OutputFormat;
+using winetest::OutputKind;
+using winetest::WindowsPath;
 
 constexpr DWORD FourccYuy2 = mmioFOURCC('Y', 'U', 'Y', '2');
 constexpr DWORD FourccI420 = mmioFOURCC('I', '4', '2', '0');
 
-struct Conversion {
-    const char* name;
-    DWORD compression;
-    WORD bitCount;
-    bool yuy2Only;
-};
+const OutputKind Outputs[] = {OutputKind::Rgb24, OutputKind::Rgb555, OutputKind::Rgb565, OutputKind::Yuy2Copy};
 
-const Conversion Conversions[] = {
-    {"RGB24", BI_RGB, 24, false},
-    {"RGB555", BI_RGB, 16, false},
-    {"RGB565", BI_BITFIELDS, 16, true},
-    {"YUY2", FourccYuy2, 16, true},
-};
-
-// Wine maps drive Z: to the host's root.
-std::string WindowsPath(const std::string& path) {
-    if (path.empty() || path[0] != '/') return path;
-    std::string windows = "Z:" + path;
-    for (char& c : windows)
-        if (c == '/') c = '\\';
-    return windows;
-}
-
-// The header of a BI_BITFIELDS bitmap is followed by its three masks.
-struct OutputFormat {
-    BITMAPINFOHEADER header;
-    DWORD masks[3];
-};
+bool ServedOnlyFromYuy2(OutputKind kind) { return kind == OutputKind::Rgb565 || kind == OutputKind::Yuy2Copy; }
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     FILE* file = std::fopen(WindowsPath(path).c_str(), "wb");
@@ -94,31 +77,22 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
 }
 
 // Decodes every frame once; false when the driver could not be used.
-bool Play(PAVISTREAM stream, const BITMAPINFOHEADER& source, const Conversion& conversion, bool bottomUp,
+bool Play(PAVISTREAM stream, const BITMAPINFOHEADER& source, OutputKind kind, bool bottomUp,
           const std::string& outputPrefix) {
     const char* arch = sizeof(void*) == 8 ? "win64" : "win32";
     const char* orientation = bottomUp ? "bottom-up" : "top-down";
     const char* layout = source.biCompression == FourccYuy2 ? "YUY2" : "I420";
+    const char* name = winetest::OutputName(kind);
     const LONG width = source.biWidth, rows = source.biHeight < 0 ? -source.biHeight : source.biHeight;
 
-    OutputFormat format = {};
+    OutputFormat format = winetest::OutputFormatFor(kind, width, bottomUp ? rows : -rows);
     BITMAPINFOHEADER& header = format.header;
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = bottomUp ? rows : -rows;
-    header.biPlanes = 1;
-    header.biBitCount = conversion.bitCount;
-    header.biCompression = conversion.compression;
     // avifil32 completes the size for bottom-up BI_RGB only.
-    header.biSizeImage = static_cast<DWORD>(width * rows * conversion.bitCount / 8);
-    format.masks[0] = 0xF800;
-    format.masks[1] = 0x07E0;
-    format.masks[2] = 0x001F;
+    header.biSizeImage = static_cast<DWORD>(width * rows * header.biBitCount / 8);
 
     PGETFRAME frames = AVIStreamGetFrameOpen(stream, &header);
     if (!frames) {
-        std::printf("%s  %s -> %-6s %-9s  the driver refused the format\n", arch, layout, conversion.name,
-                    orientation);
+        std::printf("%s  %s -> %-6s %-9s  the driver refused the format\n", arch, layout, name, orientation);
         return false;
     }
     const LONG start = AVIStreamStart(stream), length = AVIStreamLength(stream);
@@ -137,8 +111,8 @@ bool Play(PAVISTREAM stream, const BITMAPINFOHEADER& source, const Conversion& c
         QueryPerformanceCounter(&pausedAt);
         const std::uint8_t* bits = reinterpret_cast<const std::uint8_t*>(picture) + picture->biSize +
                                    picture->biClrUsed * sizeof(RGBQUAD);
-        const std::string stem = outputPrefix + "-" + layout + "-" + conversion.name + "-" + orientation;
-        if (conversion.compression == FourccYuy2)
+        const std::string stem = outputPrefix + "-" + layout + "-" + name + "-" + orientation;
+        if (kind == OutputKind::Yuy2Copy)
             firstWritten = WriteFile(stem + ".yuy2", std::vector<std::uint8_t>(bits, bits + header.biSizeImage));
         else
             firstWritten = WriteBitmap(stem + ".bmp", format, bits);
@@ -149,16 +123,10 @@ bool Play(PAVISTREAM stream, const BITMAPINFOHEADER& source, const Conversion& c
     AVIStreamGetFrameClose(frames);
 
     const double seconds = Seconds(began, ended);
-    std::printf("%s  %s -> %-6s %-9s  %ld frames  %ldx%ld  %7.1f fps%s\n", arch, layout, conversion.name,
+    std::printf("%s  %s -> %-6s %-9s  %ld frames  %ldx%ld  %7.1f fps%s\n", arch, layout, name,
                 orientation, static_cast<long>(decoded), static_cast<long>(width), static_cast<long>(rows),
                 seconds > 0 ? decoded / seconds : 0.0, firstWritten ? "" : "  (first frame not written)");
     return decoded == length && firstWritten;
-}
-
-bool Register(const std::string& dllPath) {
-    const std::string windowsPath = WindowsPath(dllPath);
-    return ICInstall(ICTYPE_VIDEO, FourccYuy2, reinterpret_cast<LPARAM>(windowsPath.c_str()), nullptr,
-                     ICINSTALL_DRIVER) == TRUE;
 }
 
 }  // namespace
@@ -168,7 +136,7 @@ int main(int argc, char** argv) {
         std::printf("usage: avi_playback <zodazi.dll> <file.avi> <output prefix>\n");
         return 2;
     }
-    if (!Register(argv[1])) {
+    if (!winetest::RegisterDriver(argv[1])) {
         std::printf("avi_playback: cannot register %s\n", argv[1]);
         return 1;
     }
@@ -191,10 +159,10 @@ int main(int argc, char** argv) {
             std::printf("avi_playback: %s holds neither YUY2 nor I420 frames\n", argv[2]);
         } else {
             status = 0;
-            for (const Conversion& conversion : Conversions) {
-                if (conversion.yuy2Only && source.biCompression != FourccYuy2) continue;
+            for (const OutputKind kind : Outputs) {
+                if (ServedOnlyFromYuy2(kind) && source.biCompression != FourccYuy2) continue;
                 for (bool bottomUp : {true, false})
-                    if (!Play(stream, source, conversion, bottomUp, argv[3])) status = 1;
+                    if (!Play(stream, source, kind, bottomUp, argv[3])) status = 1;
             }
         }
     }

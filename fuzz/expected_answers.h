@@ -48,14 +48,6 @@ std::optional<BITMAPINFOHEADER> Proposal(const BITMAPINFOHEADER& input);
 std::vector<std::uint8_t> DescribedInfo(const std::vector<std::uint8_t>& before);
 constexpr std::size_t InfoBytes = 568;
 
-// Messages with a fixed answer that read neither parameter.
-struct FixedAnswer {
-    UINT message;
-    LRESULT answer;
-};
-extern const FixedAnswer FixedAnswers[];
-extern const std::size_t FixedAnswerCount;
-
 // Messages a stray number may not stand for: those that open or close an
 // instance, and those whose parameters the driver reads.
 bool HasOwnOperation(UINT message);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "host/adapter_probe.h"
 #include "kernels/kernel_table.h"
 #include "platform/fakes.h"
+#include "tests/fixed_answers.h"
 
 namespace fuzz {
 
@@ -215,6 +217,28 @@ private:
         return null ? nullptr : reinterpret_cast<void*>(NoAccessAddress());
     }
 
+    // What an EX query or begin hands the driver: the pool's headers, and a
+    // record whose pixels no access may touch, or a null in its place.
+    struct ExHeaderCall {
+        ExHeaderCall(const Session& session, const FrameFields& read)
+            : fields(read),
+              source(session.Referenced(fields.sourceRef)),
+              destination(session.Referenced(fields.destinationRef)),
+              record(ExRecord(fields, source.get(), UntouchableBits(fields.nulls & NullSourceBits), destination.get(),
+                              UntouchableBits(fields.nulls & NullDestinationBits))),
+              recordGiven(!(fields.nulls & NullRecord)) {}
+
+        Answer Send(DWORD_PTR id, UINT message) const {
+            return fuzz::Send(id, message, recordGiven ? record.arg() : 0, sizeof(ICDECOMPRESSEX));
+        }
+
+        const FrameFields fields;
+        const HeaderArgument source;
+        const HeaderArgument destination;
+        const RecordArgument<ICDECOMPRESSEX> record;
+        const bool recordGiven;
+    };
+
     void Open(Slot& slot) {
         const std::uint8_t flags = input_.U8();
         const DWORD type = input_.U32();
@@ -316,17 +340,10 @@ private:
     }
 
     void QueryEx(const Slot& slot, std::uint8_t variant) {
-        const FrameFields fields = ReadExFields();
-        const HeaderArgument source(Referenced(fields.sourceRef));
-        const HeaderArgument destination(Referenced(fields.destinationRef));
-        const RecordArgument<ICDECOMPRESSEX> record(
-            ExRecord(fields, source.get(), UntouchableBits(fields.nulls & NullSourceBits), destination.get(),
-                     UntouchableBits(fields.nulls & NullDestinationBits)));
-        const bool recordGiven = !(fields.nulls & NullRecord);
-        const Answer answer = Send(Target(slot, variant), ICM_DECOMPRESSEX_QUERY, recordGiven ? record.arg() : 0,
-                                   sizeof(ICDECOMPRESSEX));
-        Require(record.bytes().Unchanged(), "a query writes nothing into its record");
-        CheckQuery(slot, answer, source, destination, fields.rectangles, recordGiven);
+        const ExHeaderCall call(*this, ReadExFields());
+        const Answer answer = call.Send(Target(slot, variant), ICM_DECOMPRESSEX_QUERY);
+        Require(call.record.bytes().Unchanged(), "a query writes nothing into its record");
+        CheckQuery(slot, answer, call.source, call.destination, call.fields.rectangles, call.recordGiven);
     }
 
     void GetFormat(const Slot& slot, std::uint8_t variant) {
@@ -406,18 +423,11 @@ private:
     }
 
     void BeginEx(Slot& slot, std::uint8_t variant) {
-        const FrameFields fields = ReadExFields();
-        const HeaderArgument source(Referenced(fields.sourceRef));
-        const HeaderArgument destination(Referenced(fields.destinationRef));
-        const RecordArgument<ICDECOMPRESSEX> record(
-            ExRecord(fields, source.get(), UntouchableBits(fields.nulls & NullSourceBits), destination.get(),
-                     UntouchableBits(fields.nulls & NullDestinationBits)));
-        const bool recordGiven = !(fields.nulls & NullRecord);
-        const Answer answer = Send(Target(slot, variant), ICM_DECOMPRESSEX_BEGIN, recordGiven ? record.arg() : 0,
-                                   sizeof(ICDECOMPRESSEX));
-        Require(record.bytes().Unchanged(), "a begin writes nothing into its record");
-        CheckBegin(slot, answer, source, destination, fields.rectangles, recordGiven);
-        WriteBack(fields.destinationRef, destination);
+        const ExHeaderCall call(*this, ReadExFields());
+        const Answer answer = call.Send(Target(slot, variant), ICM_DECOMPRESSEX_BEGIN);
+        Require(call.record.bytes().Unchanged(), "a begin writes nothing into its record");
+        CheckBegin(slot, answer, call.source, call.destination, call.fields.rectangles, call.recordGiven);
+        WriteBack(call.fields.destinationRef, call.destination);
     }
 
     void RunFrame(Slot& slot, std::uint8_t variant, const FrameFields& fields, bool ex) {
@@ -487,7 +497,8 @@ private:
     }
 
     void Fixed(const Slot& slot, std::uint8_t variant) {
-        const FixedAnswer& fixed = FixedAnswers[input_.U8() % FixedAnswerCount];
+        const driver_test::FixedAnswer& fixed =
+            driver_test::FixedAnswers[input_.U8() % std::size(driver_test::FixedAnswers)];
         const Answer answer = Send(Target(slot, variant), fixed.message, NoAccessAddress(), NoAccessAddress());
         Require(slot.id ? !answer.routed && answer.value == fixed.answer : answer.routed,
                 "a message with a fixed answer gets it, reading neither parameter");

@@ -5,6 +5,7 @@
 #include "driver/fourcc.h"
 #include "fuzz/message_session.h"
 #include "platform/win_types.h"
+#include "tests/bitmap_headers.h"
 
 namespace fuzz {
 
@@ -27,16 +28,7 @@ public:
         for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
         return *this;
     }
-    InputBuilder& Header(int index, DWORD compression, LONG width, LONG height, WORD bitCount,
-                         DWORD sizeImage = 0) {
-        BITMAPINFOHEADER header{};
-        header.biSize = sizeof(header);
-        header.biWidth = width;
-        header.biHeight = height;
-        header.biPlanes = 1;
-        header.biBitCount = bitCount;
-        header.biCompression = compression;
-        header.biSizeImage = sizeImage;
+    InputBuilder& Header(int index, const BITMAPINFOHEADER& header) {
         Op(Operation::SetHeader).Bytes({static_cast<std::uint8_t>(index)});
         const auto* raw = reinterpret_cast<const std::uint8_t*>(&header);
         bytes_.insert(bytes_.end(), raw, raw + sizeof(header));
@@ -58,8 +50,8 @@ const std::vector<RegressionInput>& RegressionInputs() {
         // deleted during static destruction; the native critical-section
         // fake once kept its registry in a static that was gone by then.
         {"conversion lock deleted at exit", InputBuilder(0)
-                                                 .Header(0, zodazi::FourccI420, 16, 4, 12, 96)
-                                                 .Header(1, BI_RGB, 16, -4, 24)
+                                                 .Header(0, driver_test::I420(16, 4))
+                                                 .Header(1, driver_test::Rgb(16, -4, 24))
                                                  .OpenVideo(0)
                                                  .Op(Operation::Begin)
                                                  .Bytes({0, 1})

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,31 +56,54 @@ int FirstDifferentPixel(const std::uint8_t* expected, const std::uint8_t* actual
     return x;
 }
 
+// A row variant of one kernel at one level; after its first failure it is
+// passed over, so that a broken variant reports once.
+template <typename RowFn>
+struct Variant {
+    const char* kernel;
+    CpuLevel level;
+    RowFn row;
+    Output output;
+    bool failed = false;
+
+    // Reports the first pixel of a sweep row that differs; true when one did.
+    bool ReportDifference(const std::uint8_t* expected, const std::uint8_t* actual, int u, int v,
+                          const char* where) const {
+        const int y = FirstDifferentPixel(expected, actual, output);
+        if (y < 0) return false;
+        const int at = y * reference::PixelBytes(output);
+        ADD_FAILURE() << PixelFailure(kernel, level, y, u, v, output, expected + at, actual + at) << where;
+        return true;
+    }
+};
+
+template <typename RowFn>
+struct SweptKernel {
+    const char* name;
+    Kernel kernel;
+    Output output;
+    RowFn zodazi::KernelTable::*entry;
+};
+
+// Every variant to check of each kernel.
+template <typename RowFn>
+std::vector<Variant<RowFn>> VariantsOf(std::initializer_list<SweptKernel<RowFn>> kernels) {
+    std::vector<Variant<RowFn>> variants;
+    for (const SweptKernel<RowFn>& k : kernels) {
+        for (const CpuLevel level : LevelsToCheck(k.kernel)) {
+            variants.push_back({k.name, level, zodazi::SelectKernels(level).*k.entry, k.output});
+        }
+    }
+    return variants;
+}
+
 // One YUY2 row per (U, V): luma 0 to 255, every pair carrying that U and V.
 TEST(ColourModel, EveryTripleThroughEveryYuy2RowVariant) {
-    struct Variant {
-        const char* kernel;
-        CpuLevel level;
-        zodazi::Yuy2RowFn row;
-        Output output;
-        bool failed;
-    };
-    std::vector<Variant> variants;
-    const struct {
-        const char* name;
-        Kernel kernel;
-        Output output;
-        zodazi::Yuy2RowFn zodazi::KernelTable::*entry;
-    } kernels[] = {
+    auto variants = VariantsOf<zodazi::Yuy2RowFn>({
         {"Yuy2ToRgb24", Kernel::Yuy2ToRgb24, Output::Rgb24, &zodazi::KernelTable::yuy2ToRgb24},
         {"Yuy2ToRgb555", Kernel::Yuy2ToRgb555, Output::Rgb555, &zodazi::KernelTable::yuy2ToRgb555},
         {"Yuy2ToRgb565", Kernel::Yuy2ToRgb565, Output::Rgb565, &zodazi::KernelTable::yuy2ToRgb565},
-    };
-    for (const auto& k : kernels) {
-        for (const CpuLevel level : LevelsToCheck(k.kernel)) {
-            variants.push_back({k.name, level, zodazi::SelectKernels(level).*k.entry, k.output, false});
-        }
-    }
+    });
 
     std::uint8_t source[SweepWidth * 2];
     std::uint8_t actual[SweepWidth * 3];
@@ -91,16 +115,11 @@ TEST(ColourModel, EveryTripleThroughEveryYuy2RowVariant) {
                 std::memcpy(source + 2 * y, pair, sizeof(pair));
             }
             const SweepRow expected = ExpectedSweepRow(u, v);
-            for (Variant& variant : variants) {
+            for (auto& variant : variants) {
                 if (variant.failed) continue;
                 variant.row(source, actual, SweepWidth);
-                const std::uint8_t* want = expected.bytes[static_cast<int>(variant.output)];
-                const int x = FirstDifferentPixel(want, actual, variant.output);
-                if (x < 0) continue;
-                const int at = x * reference::PixelBytes(variant.output);
-                ADD_FAILURE() << PixelFailure(variant.kernel, variant.level, x, u, v, variant.output, want + at,
-                                              actual + at);
-                variant.failed = true;
+                variant.failed =
+                    variant.ReportDifference(expected.bytes[static_cast<int>(variant.output)], actual, u, v, "");
             }
         }
     }
@@ -109,28 +128,10 @@ TEST(ColourModel, EveryTripleThroughEveryYuy2RowVariant) {
 // One row pair per (U, V): the upper row luma 0 to 255, the lower 255 to 0,
 // every chroma sample that U and V.
 TEST(ColourModel, EveryTripleThroughEveryI420RowVariant) {
-    struct Variant {
-        const char* kernel;
-        CpuLevel level;
-        zodazi::I420RowPairFn rowPair;
-        Output output;
-        bool failed;
-    };
-    std::vector<Variant> variants;
-    const struct {
-        const char* name;
-        Kernel kernel;
-        Output output;
-        zodazi::I420RowPairFn zodazi::KernelTable::*entry;
-    } kernels[] = {
+    auto variants = VariantsOf<zodazi::I420RowPairFn>({
         {"I420ToRgb24", Kernel::I420ToRgb24, Output::Rgb24, &zodazi::KernelTable::i420ToRgb24},
         {"I420ToRgb555", Kernel::I420ToRgb555, Output::Rgb555, &zodazi::KernelTable::i420ToRgb555},
-    };
-    for (const auto& k : kernels) {
-        for (const CpuLevel level : LevelsToCheck(k.kernel)) {
-            variants.push_back({k.name, level, zodazi::SelectKernels(level).*k.entry, k.output, false});
-        }
-    }
+    });
 
     std::uint8_t upperLuma[SweepWidth], lowerLuma[SweepWidth];
     for (int x = 0; x < SweepWidth; ++x) {
@@ -144,24 +145,17 @@ TEST(ColourModel, EveryTripleThroughEveryI420RowVariant) {
         for (int v = 0; v < 256; ++v) {
             std::memset(cr, v, sizeof(cr));
             const SweepRow expected = ExpectedSweepRow(u, v);
-            for (Variant& variant : variants) {
+            for (auto& variant : variants) {
                 if (variant.failed) continue;
-                variant.rowPair(upperLuma, lowerLuma, cb, cr, upper, lower, SweepWidth);
+                variant.row(upperLuma, lowerLuma, cb, cr, upper, lower, SweepWidth);
                 const int pixelBytes = reference::PixelBytes(variant.output);
                 const std::uint8_t* want = expected.bytes[static_cast<int>(variant.output)];
                 // Put the lower row back into luma order to compare it the same way.
                 for (int x = 0; x < SweepWidth; ++x) {
                     std::memcpy(reversed + (SweepWidth - 1 - x) * pixelBytes, lower + x * pixelBytes, pixelBytes);
                 }
-                for (const std::uint8_t* actual : {upper, reversed}) {
-                    const int y = FirstDifferentPixel(want, actual, variant.output);
-                    if (y < 0) continue;
-                    ADD_FAILURE() << PixelFailure(variant.kernel, variant.level, y, u, v, variant.output,
-                                                  want + y * pixelBytes, actual + y * pixelBytes)
-                                  << (actual == upper ? " (upper row)" : " (lower row)");
-                    variant.failed = true;
-                    break;
-                }
+                variant.failed = variant.ReportDifference(want, upper, u, v, " (upper row)") ||
+                                 variant.ReportDifference(want, reversed, u, v, " (lower row)");
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/driver_test_support.h"
+#include "tests/fixed_answers.h"
 
 namespace driver_test {
 namespace {
@@ -119,42 +120,15 @@ TEST_F(DriverEntry, UnservedMessagesReachDefDriverProcUnchanged) {
 // The fixed answers read neither lParam: the bogus pointers passed here
 // would crash a handler that did.
 TEST_F(DriverEntry, InstanceTableGivesFixedAnswers) {
-    struct Case {
-        UINT message;
-        LRESULT answer;
-    };
-    const Case cases[] = {
-        {ICM_COMPRESS_GET_FORMAT, ICERR_UNSUPPORTED},
-        {ICM_COMPRESS_GET_SIZE, 0},
-        {ICM_COMPRESS_QUERY, ICERR_BADFORMAT},
-        {ICM_COMPRESS_BEGIN, ICERR_BADFORMAT},
-        {ICM_COMPRESS, ICERR_UNSUPPORTED},
-        {ICM_COMPRESS_END, ICERR_UNSUPPORTED},
-        {ICM_DRAW_BEGIN, ICERR_UNSUPPORTED},
-        {ICM_DRAW_END, ICERR_UNSUPPORTED},
-        {ICM_DECOMPRESS_GET_PALETTE, ICERR_BADFORMAT},
-        {ICM_DRAW_QUERY, ICERR_UNSUPPORTED},
-        {ICM_DRAW, ICERR_UNSUPPORTED},
-        {ICM_GETDEFAULTKEYFRAMERATE, ICERR_UNSUPPORTED},
-        {ICM_SET_STATUS_PROC, 0},
-        {ICM_GETSTATE, ICERR_UNSUPPORTED},
-        {ICM_SETSTATE, 0},
-        {ICM_CONFIGURE, ICERR_UNSUPPORTED},
-        {ICM_ABOUT, ICERR_UNSUPPORTED},
-        {ICM_GETDEFAULTQUALITY, ICERR_UNSUPPORTED},
-        {ICM_GETQUALITY, ICERR_UNSUPPORTED},
-        {ICM_SETQUALITY, ICERR_UNSUPPORTED},
-        // ICM messages the table does not name.
-        {DRV_USER, ICERR_UNSUPPORTED},
-        {0x4010, ICERR_UNSUPPORTED},
-        {0x401D, ICERR_UNSUPPORTED},
-        {0x4040, ICERR_UNSUPPORTED},
-        {0x5021, ICERR_UNSUPPORTED},
-        {0xFFFFFFFF, ICERR_UNSUPPORTED},
-    };
     OpenInstance instance;
-    for (const Case& c : cases) {
-        EXPECT_EQ(DriverProc(instance.id(), SomeDriver, c.message, 1, 3), c.answer) << std::hex << c.message;
+    for (const FixedAnswer& fixed : FixedAnswers) {
+        EXPECT_EQ(DriverProc(instance.id(), SomeDriver, fixed.message, 1, 3), fixed.answer)
+            << std::hex << fixed.message;
+    }
+    // ICM messages the table does not name.
+    const UINT unnamed[] = {DRV_USER, 0x4010, 0x401D, 0x4040, 0x5021, 0xFFFFFFFF};
+    for (const UINT message : unnamed) {
+        EXPECT_EQ(DriverProc(instance.id(), SomeDriver, message, 1, 3), ICERR_UNSUPPORTED) << std::hex << message;
     }
     EXPECT_TRUE(fakes::DefDriverProcCalls().empty());
     EXPECT_EQ(instance->active, 0);

@@ -6,25 +6,12 @@
 #include <vector>
 
 #include "driver/frame_copy.h"
-#include "host/adapter_probe.h"
 #include "tests/driver_test_support.h"
 
 namespace driver_test {
 namespace {
 
 using zodazi::FrameConverter;
-
-// Sets the adapter quirk for one test and restores it afterwards.
-class QuirkSetting {
-public:
-    explicit QuirkSetting(std::int32_t value) : saved_(zodazi::AdapterQuirkFlag) { zodazi::AdapterQuirkFlag = value; }
-    ~QuirkSetting() { zodazi::AdapterQuirkFlag = saved_; }
-    QuirkSetting(const QuirkSetting&) = delete;
-    QuirkSetting& operator=(const QuirkSetting&) = delete;
-
-private:
-    std::int32_t saved_;
-};
 
 class DecompressSequence : public DriverTest {
 protected:

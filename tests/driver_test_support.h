@@ -10,7 +10,9 @@
 #include "driver/decoder_instance.h"
 #include "driver/driver_proc.h"
 #include "driver/fourcc.h"
+#include "host/adapter_probe.h"
 #include "platform/fakes.h"
+#include "tests/bitmap_headers.h"
 
 namespace driver_test {
 
@@ -26,33 +28,6 @@ constexpr DWORD EveryFrameFlag = 0x80000000u | 0x20000000u | 0x08000000u;
 // What DefDriverProc answers in these tests, so that a routed call is told
 // apart from one the driver answered.
 constexpr LRESULT DefDriverAnswer = 0x5A5A;
-
-inline BITMAPINFOHEADER Header(DWORD compression, LONG width, LONG height, WORD bitCount) {
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = bitCount;
-    header.biCompression = compression;
-    return header;
-}
-
-inline BITMAPINFOHEADER Yuy2(LONG width, LONG height) {
-    BITMAPINFOHEADER header = Header(FourccYuy2, width, height, 16);
-    header.biSizeImage = static_cast<DWORD>(2 * std::int64_t{width} * height);
-    return header;
-}
-
-inline BITMAPINFOHEADER I420(LONG width, LONG height) {
-    BITMAPINFOHEADER header = Header(FourccI420, width, height, 12);
-    header.biSizeImage = static_cast<DWORD>(std::int64_t{width} * height * 3 / 2);
-    return header;
-}
-
-inline BITMAPINFOHEADER Rgb(LONG width, LONG height, WORD bitCount) {
-    return Header(BI_RGB, width, height, bitCount);
-}
 
 inline LPARAM Arg(const void* pointer) { return reinterpret_cast<LPARAM>(pointer); }
 
@@ -98,6 +73,19 @@ public:
 
 private:
     DWORD_PTR id_ = 0;
+};
+
+// Sets the adapter quirk and puts the earlier value back when it goes out of
+// scope.
+class QuirkSetting {
+public:
+    explicit QuirkSetting(std::int32_t value) : saved_(zodazi::AdapterQuirkFlag) { zodazi::AdapterQuirkFlag = value; }
+    ~QuirkSetting() { zodazi::AdapterQuirkFlag = saved_; }
+    QuirkSetting(const QuirkSetting&) = delete;
+    QuirkSetting& operator=(const QuirkSetting&) = delete;
+
+private:
+    std::int32_t saved_;
 };
 
 // An EX record with whole-image rectangles.

@@ -15,18 +15,14 @@
 #include <thread>
 #include <vector>
 
-#include "driver/driver_proc.h"
-#include "driver/fourcc.h"
-#include "host/adapter_probe.h"
 #include "kernels/cpu_features.h"
 #include "kernels/kernel_table.h"
+#include "tests/driver_test_support.h"
 
-namespace stress_test {
+namespace driver_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using zodazi::FourccI420;
-using zodazi::FourccYuy2;
 
 constexpr int Threads = 8;
 constexpr auto PhaseTime = std::chrono::milliseconds(1000);
@@ -59,73 +55,18 @@ struct Case {
     std::vector<std::uint8_t> expected;
 };
 
-BITMAPINFOHEADER Header(DWORD compression, LONG width, LONG height, WORD bitCount, DWORD sizeImage) {
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof(header);
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = bitCount;
-    header.biCompression = compression;
-    header.biSizeImage = sizeImage;
-    return header;
+LRESULT Begin(const OpenInstance& instance, const Case& c, BITMAPINFOHEADER& destination, bool ex) {
+    if (!ex) return instance.Begin(&c.source, &destination);
+    ICDECOMPRESSEX record = ExRecord(const_cast<BITMAPINFOHEADER*>(&c.source), c.pixels.data(), &destination, nullptr);
+    return instance.Send(ICM_DECOMPRESSEX_BEGIN, Arg(&record), sizeof(record));
 }
 
-LPARAM Arg(const void* pointer) { return reinterpret_cast<LPARAM>(pointer); }
-
-// An instance opened through DriverProc, closed when it goes out of scope.
-class Instance {
-public:
-    Instance() {
-        ICOPEN open{};
-        open.dwSize = sizeof(open);
-        open.fccType = ICTYPE_VIDEO;
-        open.fccHandler = FourccYuy2;
-        id_ = static_cast<DWORD_PTR>(DriverProc(0, nullptr, DRV_OPEN, 0, Arg(&open)));
-    }
-    ~Instance() {
-        if (id_) DriverProc(id_, nullptr, DRV_CLOSE, 0, 0);
-    }
-    Instance(const Instance&) = delete;
-    Instance& operator=(const Instance&) = delete;
-
-    bool IsOpen() const { return id_ != 0; }
-    LRESULT Send(UINT message, LPARAM lParam1 = 0, LPARAM lParam2 = 0) const {
-        return DriverProc(id_, nullptr, message, lParam1, lParam2);
-    }
-
-    LRESULT Begin(const Case& c, BITMAPINFOHEADER& destination, bool ex) const {
-        if (!ex) return Send(ICM_DECOMPRESS_BEGIN, Arg(&c.source), Arg(&destination));
-        ICDECOMPRESSEX record = Record(c, destination, nullptr);
-        return Send(ICM_DECOMPRESSEX_BEGIN, Arg(&record), sizeof(record));
-    }
-
-    LRESULT Frame(const Case& c, BITMAPINFOHEADER& destination, std::uint8_t* output, bool ex) const {
-        if (ex) {
-            ICDECOMPRESSEX record = Record(c, destination, output);
-            return Send(ICM_DECOMPRESSEX, Arg(&record), sizeof(record));
-        }
-        ICDECOMPRESS record{};
-        record.lpbiInput = const_cast<BITMAPINFOHEADER*>(&c.source);
-        record.lpInput = const_cast<std::uint8_t*>(c.pixels.data());
-        record.lpbiOutput = &destination;
-        record.lpOutput = output;
-        return Send(ICM_DECOMPRESS, Arg(&record), sizeof(record));
-    }
-
-private:
-    static ICDECOMPRESSEX Record(const Case& c, BITMAPINFOHEADER& destination, std::uint8_t* output) {
-        ICDECOMPRESSEX record{};
-        record.lpbiSrc = const_cast<BITMAPINFOHEADER*>(&c.source);
-        record.lpSrc = const_cast<std::uint8_t*>(c.pixels.data());
-        record.lpbiDst = &destination;
-        record.lpDst = output;
-        record.dxSrc = record.dySrc = record.dxDst = record.dyDst = -1;
-        return record;
-    }
-
-    DWORD_PTR id_ = 0;
-};
+LRESULT Frame(const OpenInstance& instance, const Case& c, BITMAPINFOHEADER& destination, std::uint8_t* output,
+              bool ex) {
+    if (!ex) return instance.Frame(&c.source, c.pixels.data(), &destination, output);
+    ICDECOMPRESSEX record = ExRecord(const_cast<BITMAPINFOHEADER*>(&c.source), c.pixels.data(), &destination, output);
+    return instance.Send(ICM_DECOMPRESSEX, Arg(&record), sizeof(record));
+}
 
 // Four random sizes for each pair and orientation: YUY2 widths even, I420
 // widths and heights even, few of them multiples of a SIMD step.
@@ -144,8 +85,8 @@ std::vector<Case> MakeCases(std::mt19937& random) {
                          std::to_string(bottomUp ? rows : -rows);
                 c.pixels.resize(i420 ? pixels * 3 / 2 : 2 * pixels);
                 for (std::uint8_t& byte : c.pixels) byte = static_cast<std::uint8_t>(random());
-                c.source = Header(pair.input, width, rows, i420 ? 12 : 16, static_cast<DWORD>(c.pixels.size()));
-                c.destination = Header(pair.compression, width, bottomUp ? rows : -rows, pair.bitCount, 0);
+                c.source = i420 ? I420(width, rows) : Yuy2(width, rows);
+                c.destination = Header(pair.compression, width, bottomUp ? rows : -rows, pair.bitCount);
                 c.expected.resize(pixels * pair.bitCount / 8);
                 cases.push_back(std::move(c));
             }
@@ -158,13 +99,13 @@ std::vector<Case> MakeCases(std::mt19937& random) {
 // before any thread runs; then the processor's best variants serve again.
 ::testing::AssertionResult ComputeExpected(std::vector<Case>& cases) {
     zodazi::ForceKernelLevel(zodazi::CpuLevel::Scalar);
-    Instance instance;
-    bool converted = instance.IsOpen();
+    const OpenInstance instance;
+    bool converted = instance.id() != 0;
     for (Case& c : cases) {
         BITMAPINFOHEADER destination = c.destination;
-        converted = converted && instance.Begin(c, destination, false) == ICERR_OK &&
-                    instance.Frame(c, destination, c.expected.data(), false) == ICERR_OK &&
-                    instance.Send(ICM_DECOMPRESS_END) == ICERR_OK;
+        converted = converted && Begin(instance, c, destination, false) == ICERR_OK &&
+                    Frame(instance, c, destination, c.expected.data(), false) == ICERR_OK &&
+                    instance.End() == ICERR_OK;
     }
     zodazi::ForceKernelLevel(zodazi::DetectCpuLevel());
     if (!converted) return ::testing::AssertionFailure() << "the scalar run did not convert every case";
@@ -203,9 +144,9 @@ private:
         return answer == expected || Fault(std::string(what) + " answered " + std::to_string(answer), c);
     }
 
-    bool ConvertAndCheck(const Instance& instance, const Case& c, BITMAPINFOHEADER& destination) {
+    bool ConvertAndCheck(const OpenInstance& instance, const Case& c, BITMAPINFOHEADER& destination) {
         output_.assign(c.expected.size() + TailBytes, Canary);
-        if (!Expect(instance.Frame(c, destination, output_.data(), Coin()), ICERR_OK, "frame", c)) return false;
+        if (!Expect(Frame(instance, c, destination, output_.data(), Coin()), ICERR_OK, "frame", c)) return false;
         ++result_.frames;
         if (!std::equal(c.expected.begin(), c.expected.end(), output_.begin())) return Fault("frame differs", c);
         for (std::size_t i = c.expected.size(); i < output_.size(); ++i)
@@ -216,16 +157,16 @@ private:
     // Two sequences interleaved on two instances, then a frame that begins
     // and ends itself on an idle one.
     void Round() {
-        const Instance first, second;
-        if (!first.IsOpen() || !second.IsOpen()) {
+        const OpenInstance first, second;
+        if (!first.id() || !second.id()) {
             Fault("open failed", cases_.front());
             return;
         }
         const Case& a = Pick();
         const Case& b = Pick();
         BITMAPINFOHEADER aOutput = a.destination, bOutput = b.destination;
-        if (!Expect(first.Begin(a, aOutput, Coin()), ICERR_OK, "begin", a) ||
-            !Expect(second.Begin(b, bOutput, Coin()), ICERR_OK, "begin", b))
+        if (!Expect(Begin(first, a, aOutput, Coin()), ICERR_OK, "begin", a) ||
+            !Expect(Begin(second, b, bOutput, Coin()), ICERR_OK, "begin", b))
             return;
         const int frames = std::uniform_int_distribution<int>(1, 3)(random_);
         for (int i = 0; i < frames; ++i)
@@ -241,19 +182,8 @@ private:
     }
 };
 
-// Sets the adapter quirk for one phase, before any thread starts, and puts
-// the earlier value back after all have ended.
-class QuirkSetting {
-public:
-    explicit QuirkSetting(std::int32_t value) : saved_(zodazi::AdapterQuirkFlag) { zodazi::AdapterQuirkFlag = value; }
-    ~QuirkSetting() { zodazi::AdapterQuirkFlag = saved_; }
-    QuirkSetting(const QuirkSetting&) = delete;
-    QuirkSetting& operator=(const QuirkSetting&) = delete;
-
-private:
-    std::int32_t saved_;
-};
-
+// The quirk is set before any thread starts and put back after all have
+// ended.
 void StressPhase(std::int32_t quirk, unsigned seed) {
     const QuirkSetting setting(quirk);
     std::mt19937 random(seed);
@@ -288,4 +218,4 @@ TEST(StressSequences, EightThreadsEveryPairAgreeWithScalar) { StressPhase(0, 0x5
 TEST(StressSequences, EightThreadsUnderTheAdapterQuirk) { StressPhase(1, 0x5EC1); }
 
 }  // namespace
-}  // namespace stress_test
+}  // namespace driver_test
