@@ -25,7 +25,7 @@ inline void ConvertI420RowPair(const std::uint8_t* upperLuma, const std::uint8_t
         return;
     }
     const FoldedCoefficients k = FoldI420Coefficients();
-    WalkRow(width, StreamingStart(upperRow, lowerRow, width, PixelBytes, 16),
+    WalkRow(width, StreamingStart(upperRow, lowerRow, width, PixelBytes),
             [&](int x, auto stores) __attribute__((always_inline)) {
                 typedef decltype(stores) Stores;
                 const ChromaHalves chroma = I420ChromaOf(cb + x / 2, cr + x / 2, k);

@@ -18,26 +18,20 @@ inline __m256i RepeatHalves(char b0, char b1, char b2, char b3, char b4, char b5
 }
 
 // Where a step's output goes: through the caches, or past them. Streaming
-// stores need addresses aligned to the size they store.
+// stores need addresses aligned to the size they store. Every row stores
+// whole 32-byte blocks in address order: streamed rows then fill each write-
+// combining line in turn, which measured faster than 16-byte halves.
 struct CachedStores {
-    static void Put16(std::uint8_t* at, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value); }
     static void Put32(std::uint8_t* at, __m256i value) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), value);
     }
 };
 
 struct StreamingStores {
-    static void Put16(std::uint8_t* at, __m128i value) { _mm_stream_si128(reinterpret_cast<__m128i*>(at), value); }
     static void Put32(std::uint8_t* at, __m256i value) {
         _mm256_stream_si256(reinterpret_cast<__m256i*>(at), value);
     }
 };
-
-template <typename Stores>
-inline void StoreHalves(__m256i value, std::uint8_t* lowHalfAt, std::uint8_t* highHalfAt) {
-    Stores::Put16(lowHalfAt, _mm256_castsi256_si128(value));
-    Stores::Put16(highHalfAt, _mm256_extracti128_si256(value, 1));
-}
 
 // 32 pixels as blue, green, red, 96 bytes. Each argument holds one channel
 // of pixels 0-15 in its low half and 16-31 in its high half. Sixteen pixels
@@ -61,9 +55,10 @@ inline void StoreBgr24(__m256i blue, __m256i green, __m256i red, std::uint8_t* o
     const __m256i block0 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, g, third1), r, third2);
     const __m256i block1 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, g, third0), r, third1);
     const __m256i block2 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, g, third2), r, third0);
-    StoreHalves<Stores>(block0, out, out + 48);
-    StoreHalves<Stores>(block1, out + 16, out + 64);
-    StoreHalves<Stores>(block2, out + 32, out + 80);
+    // Bytes 0-47 are the blocks' low halves, 48-95 their high halves.
+    Stores::Put32(out, _mm256_permute2x128_si256(block0, block1, 0x20));
+    Stores::Put32(out + 32, _mm256_permute2x128_si256(block2, block0, 0x30));
+    Stores::Put32(out + 64, _mm256_permute2x128_si256(block1, block2, 0x31));
 }
 
 // The two bytes of 16-bit words, from clamped channel bytes, lane by lane.

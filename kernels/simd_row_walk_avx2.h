@@ -21,16 +21,18 @@ constexpr int StepPixels = 32;
 // wide measured faster through the caches.
 constexpr int StreamingWidth = 3072;
 
-// The first even pixel from which the stores of every step are aligned to
-// `alignment` in both output rows (the same row twice for a single row), or
-// -1 when there is none or the row is too narrow to stream.
-inline int StreamingStart(const std::uint8_t* row, const std::uint8_t* otherRow, int width, int pixelBytes,
-                          int alignment) {
+// Every step stores whole 32-byte blocks; streamed ones must be aligned.
+constexpr int StreamingAlignment = 32;
+
+// The first even pixel from which the stores of every step are aligned in
+// both output rows (the same row twice for a single row), or -1 when there
+// is none or the row is too narrow to stream.
+inline int StreamingStart(const std::uint8_t* row, const std::uint8_t* otherRow, int width, int pixelBytes) {
     if (width < StreamingWidth) return -1;
     const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(row), b = reinterpret_cast<std::uintptr_t>(otherRow);
     for (int x = 0; x < StepPixels; x += 2) {
         const std::uintptr_t offset = static_cast<std::uintptr_t>(pixelBytes * x);
-        if ((a + offset) % alignment == 0 && (b + offset) % alignment == 0) return x;
+        if ((a + offset) % StreamingAlignment == 0 && (b + offset) % StreamingAlignment == 0) return x;
     }
     return -1;
 }

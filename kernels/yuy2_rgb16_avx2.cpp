@@ -35,7 +35,7 @@ void ConvertRow(const std::uint8_t* source, std::uint8_t* destination, int width
     }
     const FoldedCoefficients k = FoldYuy2Coefficients();
     WalkRow(
-        width, StreamingStart(destination, destination, width, 2, 32),
+        width, StreamingStart(destination, destination, width, 2),
         [&](int x, auto stores) __attribute__((always_inline)) {
             ConvertStep<Pack, decltype(stores)>(source + 2 * x, destination + 2 * x, k);
         });

@@ -31,7 +31,7 @@ void Yuy2ToRgb24Row(const std::uint8_t* source, std::uint8_t* destination, int w
     }
     const FoldedCoefficients k = FoldYuy2Coefficients();
     WalkRow(
-        width, StreamingStart(destination, destination, width, 3, 16),
+        width, StreamingStart(destination, destination, width, 3),
         [&](int x, auto stores) __attribute__((always_inline)) {
             ConvertStep<decltype(stores)>(source + 2 * x, destination + 3 * x, k);
         });
