@@ -5,6 +5,7 @@
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_sse2.h"
 #include "kernels/simd_pack_sse2.h"
+#include "kernels/simd_prefetch.h"
 
 namespace zodazi {
 namespace {
@@ -19,6 +20,8 @@ namespace sse2 {
 
 void I420ToRgb24RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
                         const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
+    PrefetchRowStart(upperRow, 3 * width);
+    PrefetchRowStart(lowerRow, 3 * width);
     int x = 0;
     for (; width - x >= 16; x += 16) {
         const ChromaLanes chroma = LoadChromaOfSixteen(cb + x / 2, cr + x / 2);

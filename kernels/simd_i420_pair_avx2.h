@@ -6,6 +6,7 @@
 
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_avx2.h"
+#include "kernels/simd_prefetch.h"
 #include "kernels/simd_row_walk_avx2.h"
 
 namespace zodazi {
@@ -25,7 +26,12 @@ inline void ConvertI420RowPair(const std::uint8_t* upperLuma, const std::uint8_t
         return;
     }
     const FoldedCoefficients k = FoldI420Coefficients();
-    WalkRow(width, StreamingStart(upperRow, lowerRow, width, PixelBytes),
+    const int streamFrom = StreamingStart(upperRow, lowerRow, width, PixelBytes);
+    if (streamFrom < 0) {
+        PrefetchRowStart(upperRow, PixelBytes * width);
+        PrefetchRowStart(lowerRow, PixelBytes * width);
+    }
+    WalkRow(width, streamFrom,
             [&](int x, auto stores) __attribute__((always_inline)) {
                 typedef decltype(stores) Stores;
                 const ChromaHalves chroma = I420ChromaOf(cb + x / 2, cr + x / 2, k);

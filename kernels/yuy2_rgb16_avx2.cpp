@@ -2,6 +2,7 @@
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_avx2.h"
 #include "kernels/simd_output_avx2.h"
+#include "kernels/simd_prefetch.h"
 #include "kernels/simd_row_walk_avx2.h"
 
 namespace zodazi {
@@ -34,8 +35,10 @@ void ConvertRow(const std::uint8_t* source, std::uint8_t* destination, int width
         return;
     }
     const FoldedCoefficients k = FoldYuy2Coefficients();
+    const int streamFrom = StreamingStart(destination, destination, width, 2);
+    if (streamFrom < 0) PrefetchRowStart(destination, 2 * width);
     WalkRow(
-        width, StreamingStart(destination, destination, width, 2),
+        width, streamFrom,
         [&](int x, auto stores) __attribute__((always_inline)) {
             ConvertStep<Pack, decltype(stores)>(source + 2 * x, destination + 2 * x, k);
         });

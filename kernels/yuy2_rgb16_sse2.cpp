@@ -4,6 +4,7 @@
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_sse2.h"
 #include "kernels/simd_pack_sse2.h"
+#include "kernels/simd_prefetch.h"
 
 namespace zodazi {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 // `Tail` is the scalar row, for what is left past the last eight.
 template <Rgb16Words (*PackWords)(const ChannelBytes&), Yuy2RowFn Tail>
 void ConvertRow16(const std::uint8_t* source, std::uint8_t* destination, int width) {
+    PrefetchRowStart(destination, 2 * width);
     int x = 0;
     for (; width - x >= 16; x += 16) {
         const Yuy2Split split = SplitYuy2(Load16(source + 2 * x), Load16(source + 2 * x + 16));

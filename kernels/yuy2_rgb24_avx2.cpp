@@ -2,6 +2,7 @@
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_avx2.h"
 #include "kernels/simd_output_avx2.h"
+#include "kernels/simd_prefetch.h"
 #include "kernels/simd_row_walk_avx2.h"
 
 namespace zodazi {
@@ -30,8 +31,10 @@ void Yuy2ToRgb24Row(const std::uint8_t* source, std::uint8_t* destination, int w
         return;
     }
     const FoldedCoefficients k = FoldYuy2Coefficients();
+    const int streamFrom = StreamingStart(destination, destination, width, 3);
+    if (streamFrom < 0) PrefetchRowStart(destination, 3 * width);
     WalkRow(
-        width, StreamingStart(destination, destination, width, 3),
+        width, streamFrom,
         [&](int x, auto stores) __attribute__((always_inline)) {
             ConvertStep<decltype(stores)>(source + 2 * x, destination + 3 * x, k);
         });

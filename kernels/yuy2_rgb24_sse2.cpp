@@ -4,11 +4,13 @@
 #include "kernels/row_functions.h"
 #include "kernels/simd_colour_sse2.h"
 #include "kernels/simd_pack_sse2.h"
+#include "kernels/simd_prefetch.h"
 
 namespace zodazi {
 namespace sse2 {
 
 void Yuy2ToRgb24Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
+    PrefetchRowStart(destination, 3 * width);
     int x = 0;
     for (; width - x >= 16; x += 16) {
         const Yuy2Split split = SplitYuy2(Load16(source + 2 * x), Load16(source + 2 * x + 16));
