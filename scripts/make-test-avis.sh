@@ -14,15 +14,15 @@ if [ ! -x "$tool" ]; then
     exit 1
 fi
 mkdir -p "$out"
-for spec in "$@"; do
-    layout=${spec%%:*}
-    size=${spec#*:}
+for clip in "$@"; do
+    layout=${clip%%:*}
+    size=${clip#*:}
     width=${size%x*}
     height=${size#*x}
     case $layout in
         yuy2) pixfmt=yuyv422; outputs="rgb24 rgb555 rgb565" ;;
         i420) pixfmt=yuv420p; outputs="rgb24 rgb555" ;;
-        *) echo "make-test-avis: unknown layout in $spec" >&2; exit 1 ;;
+        *) echo "make-test-avis: unknown layout in $clip" >&2; exit 1 ;;
     esac
     stem=$out/$layout-$size
     # Five frames at 10 per second.
