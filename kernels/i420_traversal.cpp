@@ -23,7 +23,8 @@ void RunI420Kernel(I420RowPairFn rowPair, I420WalkState& state, const std::uint8
         rowPair(source + upper, source + upper + w, cb, cr, output, output + state.rowPitch, w);
         cb += w / 2;
         cr += w / 2;
-        output += pairStep;
+        // Past the upper row just written, then on to the next pair's upper row.
+        output += static_cast<std::ptrdiff_t>(outputPixelBytes) * w + state.outputPairAdvance;
     }
 }
 
