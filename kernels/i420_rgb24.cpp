@@ -31,14 +31,14 @@ std::int32_t I420ToRgb24BottomUp(const std::uint8_t* source, std::uint8_t* desti
     ConversionLockGuard guard(&ProcessConversionLock);
     const std::ptrdiff_t rowBytes = 3 * static_cast<std::ptrdiff_t>(width);
     RunI420Kernel(ActiveKernels().i420ToRgb24, I420ToRgb24State, source, destination + rowBytes * (height - 1),
-                  width, height, -6 * width, 3);
+                  width, height, -6 * width);
     return 0;
 }
 
 std::int32_t I420ToRgb24TopDown(const std::uint8_t* source, std::uint8_t* destination, std::int32_t,
                                 std::int32_t width, std::int32_t height) {
     ConversionLockGuard guard(&ProcessConversionLock);
-    RunI420Kernel(ActiveKernels().i420ToRgb24, I420ToRgb24State, source, destination, width, height, 6 * width, 3);
+    RunI420Kernel(ActiveKernels().i420ToRgb24, I420ToRgb24State, source, destination, width, height, 6 * width);
     return 0;
 }
 

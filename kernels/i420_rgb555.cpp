@@ -27,14 +27,14 @@ std::int32_t I420ToRgb555BottomUp(const std::uint8_t* source, std::uint8_t* dest
     I420WalkState state;
     const std::ptrdiff_t rowBytes = 2 * static_cast<std::ptrdiff_t>(width);
     RunI420Kernel(ActiveKernels().i420ToRgb555, state, source, destination + rowBytes * (height - 1), width,
-                  height, -4 * width, 2);
+                  height, -4 * width);
     return 0;
 }
 
 std::int32_t I420ToRgb555TopDown(const std::uint8_t* source, std::uint8_t* destination, std::int32_t,
                                  std::int32_t width, std::int32_t height) {
     I420WalkState state;
-    RunI420Kernel(ActiveKernels().i420ToRgb555, state, source, destination, width, height, 4 * width, 2);
+    RunI420Kernel(ActiveKernels().i420ToRgb555, state, source, destination, width, height, 4 * width);
     return 0;
 }
 

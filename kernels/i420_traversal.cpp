@@ -3,28 +3,24 @@
 namespace zodazi {
 
 void RunI420Kernel(I420RowPairFn rowPair, I420WalkState& state, const std::uint8_t* source,
-                   std::uint8_t* firstRow, std::int32_t width, std::int32_t height, std::int32_t pairStep,
-                   int outputPixelBytes) {
-    const std::int32_t w = static_cast<std::int16_t>(width);
-    const std::int32_t h = static_cast<std::int16_t>(height);
+                   std::uint8_t* firstRow, std::int32_t width, std::int32_t height, std::int32_t pairStep) {
     state.source = source;
     state.firstRow = firstRow;
-    state.width = w;
-    state.lumaSize = w * h;
+    state.width = static_cast<std::int16_t>(width);
+    state.lumaSize = state.width * static_cast<std::int16_t>(height);
     state.chromaSize = state.lumaSize / 4;
     state.rowPitch = pairStep >> 1;
-    state.lumaPairAdvance = 2 * w;
-    state.outputPairAdvance = pairStep - outputPixelBytes * w;
+    state.lumaPairAdvance = 2 * state.width;
 
-    const std::uint8_t* cb = source + state.lumaSize;
+    const std::uint8_t* cb = state.source + state.lumaSize;
     const std::uint8_t* cr = cb + state.chromaSize;
-    std::uint8_t* output = firstRow;
+    std::uint8_t* output = state.firstRow;
     for (std::int32_t upper = 0; upper < state.lumaSize; upper += state.lumaPairAdvance) {
-        rowPair(source + upper, source + upper + w, cb, cr, output, output + state.rowPitch, w);
-        cb += w / 2;
-        cr += w / 2;
-        // Past the upper row just written, then on to the next pair's upper row.
-        output += static_cast<std::ptrdiff_t>(outputPixelBytes) * w + state.outputPairAdvance;
+        const std::uint8_t* upperLuma = state.source + upper;
+        rowPair(upperLuma, upperLuma + state.width, cb, cr, output, output + state.rowPitch, state.width);
+        cb += state.width / 2;
+        cr += state.width / 2;
+        output += pairStep;
     }
 }
 
