@@ -2,6 +2,7 @@
 // kernel keeps its working state in one process-wide record, so the
 // converters hold the conversion lock for the whole kernel call.
 #include "host/conversion_lock.h"
+#include "kernels/bitmap_rows.h"
 #include "kernels/colour_model.h"
 #include "kernels/converters.h"
 #include "kernels/i420_traversal.h"
@@ -29,16 +30,17 @@ void I420ToRgb24RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lower
 std::int32_t I420ToRgb24BottomUp(const std::uint8_t* source, std::uint8_t* destination, std::int32_t,
                                  std::int32_t width, std::int32_t height) {
     ConversionLockGuard guard(&ProcessConversionLock);
-    const std::ptrdiff_t rowBytes = 3 * static_cast<std::ptrdiff_t>(width);
-    RunI420Kernel(ActiveKernels().i420ToRgb24, I420ToRgb24State, source, destination + rowBytes * (height - 1),
-                  width, height, -6 * width);
+    const std::ptrdiff_t stride = OutputStride(3, width);
+    RunI420Kernel(ActiveKernels().i420ToRgb24, 3, I420ToRgb24State, source, destination + stride * (height - 1),
+                  width, height, -stride);
     return 0;
 }
 
 std::int32_t I420ToRgb24TopDown(const std::uint8_t* source, std::uint8_t* destination, std::int32_t,
                                 std::int32_t width, std::int32_t height) {
     ConversionLockGuard guard(&ProcessConversionLock);
-    RunI420Kernel(ActiveKernels().i420ToRgb24, I420ToRgb24State, source, destination, width, height, 6 * width);
+    RunI420Kernel(ActiveKernels().i420ToRgb24, 3, I420ToRgb24State, source, destination, width, height,
+                  OutputStride(3, width));
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // I420 to RGB555: the scalar reference row pair and the two converters. Its
 // working state lives in the call, so it runs on any number of threads.
+#include "kernels/bitmap_rows.h"
 #include "kernels/colour_model.h"
 #include "kernels/converters.h"
 #include "kernels/i420_traversal.h"
@@ -25,16 +26,17 @@ void I420ToRgb555RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowe
 std::int32_t I420ToRgb555BottomUp(const std::uint8_t* source, std::uint8_t* destination, std::int32_t,
                                   std::int32_t width, std::int32_t height) {
     I420WalkState state;
-    const std::ptrdiff_t rowBytes = 2 * static_cast<std::ptrdiff_t>(width);
-    RunI420Kernel(ActiveKernels().i420ToRgb555, state, source, destination + rowBytes * (height - 1), width,
-                  height, -4 * width);
+    const std::ptrdiff_t stride = OutputStride(2, width);
+    RunI420Kernel(ActiveKernels().i420ToRgb555, 2, state, source, destination + stride * (height - 1), width,
+                  height, -stride);
     return 0;
 }
 
 std::int32_t I420ToRgb555TopDown(const std::uint8_t* source, std::uint8_t* destination, std::int32_t,
                                  std::int32_t width, std::int32_t height) {
     I420WalkState state;
-    RunI420Kernel(ActiveKernels().i420ToRgb555, state, source, destination, width, height, 4 * width);
+    RunI420Kernel(ActiveKernels().i420ToRgb555, 2, state, source, destination, width, height,
+                  OutputStride(2, width));
     return 0;
 }
 

@@ -1,15 +1,17 @@
 #include "kernels/i420_traversal.h"
 
+#include "kernels/bitmap_rows.h"
+
 namespace zodazi {
 
-void RunI420Kernel(I420RowPairFn rowPair, I420WalkState& state, const std::uint8_t* source,
-                   std::uint8_t* firstRow, std::int32_t width, std::int32_t height, std::int32_t pairStep) {
+void RunI420Kernel(I420RowPairFn rowPair, int outputPixelBytes, I420WalkState& state, const std::uint8_t* source,
+                   std::uint8_t* firstRow, std::int32_t width, std::int32_t height, std::ptrdiff_t outputStride) {
     state.source = source;
     state.firstRow = firstRow;
     state.width = static_cast<std::int16_t>(width);
     state.lumaSize = state.width * static_cast<std::int16_t>(height);
     state.chromaSize = state.lumaSize / 4;
-    state.rowPitch = pairStep >> 1;
+    state.rowPitch = outputStride;
     state.lumaPairAdvance = 2 * state.width;
 
     const std::uint8_t* cb = state.source + state.lumaSize;
@@ -17,10 +19,13 @@ void RunI420Kernel(I420RowPairFn rowPair, I420WalkState& state, const std::uint8
     std::uint8_t* output = state.firstRow;
     for (std::int32_t upper = 0; upper < state.lumaSize; upper += state.lumaPairAdvance) {
         const std::uint8_t* upperLuma = state.source + upper;
-        rowPair(upperLuma, upperLuma + state.width, cb, cr, output, output + state.rowPitch, state.width);
+        std::uint8_t* lowerRow = output + state.rowPitch;
+        rowPair(upperLuma, upperLuma + state.width, cb, cr, output, lowerRow, state.width);
+        ClearRowPadding(output, outputPixelBytes, state.width);
+        ClearRowPadding(lowerRow, outputPixelBytes, state.width);
         cb += state.width / 2;
         cr += state.width / 2;
-        output += pairStep;
+        output += 2 * state.rowPitch;
     }
 }
 

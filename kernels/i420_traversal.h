@@ -17,14 +17,14 @@ struct I420WalkState {
     std::int32_t width;
     std::int32_t lumaSize;
     std::int32_t chromaSize;
-    std::int32_t rowPitch;
+    std::ptrdiff_t rowPitch;
     std::int32_t lumaPairAdvance;
 };
 
-// Converts the frame row pair by row pair. Width and height are read from
-// their low 16 bits, sign-extended; `pairStep` is the byte distance from the
-// output of image row 2k to that of row 2k + 2.
-void RunI420Kernel(I420RowPairFn rowPair, I420WalkState& state, const std::uint8_t* source,
-                   std::uint8_t* firstRow, std::int32_t width, std::int32_t height, std::int32_t pairStep);
+// Converts the frame row pair by row pair, each output row followed by its
+// zeroed padding. Width and height are read from their low 16 bits,
+// sign-extended; picture row r lands at firstRow + r * outputStride.
+void RunI420Kernel(I420RowPairFn rowPair, int outputPixelBytes, I420WalkState& state, const std::uint8_t* source,
+                   std::uint8_t* firstRow, std::int32_t width, std::int32_t height, std::ptrdiff_t outputStride);
 
 }  // namespace zodazi

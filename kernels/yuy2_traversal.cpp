@@ -1,6 +1,6 @@
 #include "kernels/yuy2_traversal.h"
 
-#include <cstddef>
+#include "kernels/bitmap_rows.h"
 
 namespace zodazi {
 
@@ -12,33 +12,33 @@ std::int32_t Yuy2SourceAmount(std::int32_t sourceSize, std::int32_t width, std::
     return sourceSize;
 }
 
-void RunYuy2Kernel(Yuy2RowFn row, const std::uint8_t* source, std::uint8_t* firstRow,
-                   std::int32_t sourceSize, std::int32_t rowBytes, std::int32_t outputRowBytes,
-                   std::int32_t rowAdjust) {
-    const int width = rowBytes / 2;
-    const std::ptrdiff_t outputStep = static_cast<std::ptrdiff_t>(outputRowBytes) + rowAdjust;
+void RunYuy2Kernel(Yuy2RowFn row, int outputPixelBytes, const std::uint8_t* source, std::uint8_t* firstRow,
+                   std::int32_t sourceAmount, std::int32_t width, std::ptrdiff_t outputStride) {
+    const std::int32_t rowBytes = 2 * width;
+    const std::int32_t wholeRows = sourceAmount / rowBytes;
     std::uint8_t* output = firstRow;
-    std::int32_t consumed = 0;
-    do {
-        row(source + consumed, output, width);
-        consumed += rowBytes;
-        output += outputStep;
-    } while (consumed < sourceSize);
+    for (std::int32_t r = 0; r < wholeRows; ++r, source += rowBytes, output += outputStride) {
+        row(source, output, width);
+        ClearRowPadding(output, outputPixelBytes, width);
+    }
+    // Four source bytes make one pair of pixels.
+    const int partialPixels = 2 * (sourceAmount % rowBytes / 4);
+    if (partialPixels != 0) row(source, output, partialPixels);
 }
 
 void Yuy2ConvertBottomUp(Yuy2RowFn row, int outputPixelBytes, const std::uint8_t* source,
                          std::uint8_t* destination, std::int32_t sourceSize, std::int32_t width,
                          std::int32_t height) {
-    const std::int32_t outputRowBytes = outputPixelBytes * width;
-    RunYuy2Kernel(row, source, destination + static_cast<std::ptrdiff_t>(outputRowBytes) * (height - 1),
-                  Yuy2SourceAmount(sourceSize, width, height), 2 * width, outputRowBytes, -2 * outputRowBytes);
+    const std::ptrdiff_t stride = OutputStride(outputPixelBytes, width);
+    RunYuy2Kernel(row, outputPixelBytes, source, destination + stride * (height - 1),
+                  Yuy2SourceAmount(sourceSize, width, height), width, -stride);
 }
 
 void Yuy2ConvertTopDown(Yuy2RowFn row, int outputPixelBytes, const std::uint8_t* source,
                         std::uint8_t* destination, std::int32_t sourceSize, std::int32_t width,
                         std::int32_t height) {
-    RunYuy2Kernel(row, source, destination, Yuy2SourceAmount(sourceSize, width, height), 2 * width,
-                  outputPixelBytes * width, 0);
+    RunYuy2Kernel(row, outputPixelBytes, source, destination, Yuy2SourceAmount(sourceSize, width, height), width,
+                  OutputStride(outputPixelBytes, width));
 }
 
 }  // namespace zodazi

@@ -68,7 +68,7 @@ std::size_t SourceBytes(Input input, int width, int height) {
 }
 
 std::size_t DestinationBytes(Output output, int width, int height) {
-    return static_cast<std::size_t>(width) * height * reference::PixelBytes(output);
+    return reference::FrameBytes(width, height, output);
 }
 
 struct FrameSize {
@@ -116,11 +116,17 @@ std::string FirstDifference(const Converter& converter, int width, int height, c
     std::size_t i = 0;
     while (i < bytes && expected[i] == actual[i]) ++i;
     const int pixelBytes = reference::PixelBytes(converter.output);
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * pixelBytes;
-    const int memoryRow = static_cast<int>(i / rowBytes);
-    const int x = static_cast<int>(i % rowBytes) / pixelBytes;
+    const std::size_t stride = reference::RowStride(width, converter.output);
+    const int memoryRow = static_cast<int>(i / stride);
+    const int x = static_cast<int>(i % stride) / pixelBytes;
     const int row = converter.bottomUp ? height - 1 - memoryRow : memoryRow;
-    const std::size_t pixel = static_cast<std::size_t>(memoryRow) * rowBytes + static_cast<std::size_t>(x) * pixelBytes;
+    const std::size_t pixel = static_cast<std::size_t>(memoryRow) * stride + static_cast<std::size_t>(x) * pixelBytes;
+    if (x >= width) {
+        std::ostringstream text;
+        text << "padding byte " << i % stride - static_cast<std::size_t>(width) * pixelBytes << " of memory row "
+             << memoryRow << ": expected " << static_cast<int>(expected[i]) << ", got " << static_cast<int>(actual[i]);
+        return text.str();
+    }
     int y, u, v;
     if (converter.input == Input::Yuy2) {
         const std::uint8_t* line = source + static_cast<std::size_t>(row) * 2 * width;
@@ -154,15 +160,17 @@ std::vector<Placement> PlacementsFor(int caseIndex) {
             {Guard::Canary, offset, (offset * 7 + 3) % 16, 0xFF}};
 }
 
-// Runs the converter at the forced level on a copy of `source` and answers
-// what went wrong, or nothing. Bytes the converter should not write must hold
+// Runs the converter at the forced level on a copy of the first `readable`
+// bytes of `source`, the buffer ending there, and answers what went wrong, or
+// nothing. Bytes the converter should not write must hold
 // `placement.prefill` in `expected`.
-std::string RunGuarded(const Converter& converter, const std::vector<std::uint8_t>& source, std::int32_t sourceSize,
+std::string RunGuarded(const Converter& converter, const std::vector<std::uint8_t>& source, std::size_t readable,
+                       std::int32_t sourceSize,
                        int width, int height, const std::vector<std::uint8_t>& expected, const Placement& placement,
                        const std::string& description) {
-    GuardedBuffer in(source.size(), placement.guard, placement.sourceOffset);
+    GuardedBuffer in(readable, placement.guard, placement.sourceOffset);
     GuardedBuffer out(expected.size(), placement.guard, placement.destinationOffset);
-    std::memcpy(in.data(), source.data(), source.size());
+    std::memcpy(in.data(), source.data(), readable);
     std::memset(out.data(), placement.prefill, out.size());
     const std::string where = description + " (offsets " + std::to_string(placement.sourceOffset) + "/" +
                               std::to_string(placement.destinationOffset) + ")";
@@ -176,7 +184,7 @@ std::string RunGuarded(const Converter& converter, const std::vector<std::uint8_
                                    expected.size());
     } else if (const auto damaged = out.FirstDamagedCanary()) {
         failure << "wrote outside the destination, at offset " << *damaged << " of " << out.size() << " bytes";
-    } else if (std::memcmp(in.data(), source.data(), source.size()) != 0 || in.FirstDamagedCanary()) {
+    } else if (std::memcmp(in.data(), source.data(), readable) != 0 || in.FirstDamagedCanary()) {
         failure << "wrote into or around the source";
     } else {
         return std::string();
@@ -207,7 +215,7 @@ TEST_P(CheckKernels, EveryVariantMatchesScalarInBounds) {
             for (const Placement& placement : PlacementsFor(caseIndex++)) {
                 // Every byte of the frame is written, so the prefill never shows.
                 const std::string failure =
-                    RunGuarded(converter, source, sourceSize, size.width, size.height, expected, placement,
+                    RunGuarded(converter, source, source.size(), sourceSize, size.width, size.height, expected, placement,
                                Describe(converter, level, size.width, size.height, seed, placement.guard));
                 if (!failure.empty()) {
                     ADD_FAILURE() << failure;
@@ -221,47 +229,53 @@ TEST_P(CheckKernels, EveryVariantMatchesScalarInBounds) {
 INSTANTIATE_TEST_SUITE_P(Yuy2, CheckKernels, ::testing::ValuesIn(ConvertersOf(Input::Yuy2)), ConverterName);
 INSTANTIATE_TEST_SUITE_P(I420, CheckKernels, ::testing::ValuesIn(ConvertersOf(Input::I420)), ConverterName);
 
-// The source size a YUY2 converter takes is biSizeImage: 0, or more than the
-// frame, means the whole frame; less converts whole rows until that many
-// bytes are consumed, a partial last row converted whole. Rows it does not
-// reach keep what the destination held.
+// The source size a YUY2 converter takes is biSizeImage, read as unsigned: 0,
+// or more than the frame, means the whole frame; less converts the whole rows
+// it holds and, of a partial last row, its whole pixel pairs. The source
+// buffer ends flush against a no-access page where the amount ends, so a
+// read past it faults; bytes not converted keep what the destination held.
 class Yuy2SourceAmount : public ::testing::TestWithParam<Converter> {};
 
-TEST_P(Yuy2SourceAmount, ConvertsTheRowsTheAmountReaches) {
+TEST_P(Yuy2SourceAmount, ReadsNoMoreThanTheAmount) {
     const Converter& converter = GetParam();
-    for (const FrameSize size : {FrameSize{34, 5}, FrameSize{6, 3}}) {
+    for (const FrameSize size : {FrameSize{34, 5}, FrameSize{6, 3}, FrameSize{32, 2}}) {
         const std::int32_t rowBytes = 2 * size.width, frame = rowBytes * size.height;
         struct Case {
             const char* what;
             std::int32_t amount;
-            int rows;
         };
         const Case cases[] = {
-            {"zero", 0, size.height},
-            {"exact frame", frame, size.height},
-            {"one byte", 1, 1},
-            {"one short of a row", rowBytes - 1, 1},
-            {"exact row", rowBytes, 1},
-            {"one past two rows", 2 * rowBytes + 1, 3},
-            {"one short of the frame", frame - 1, size.height},
-            {"one past the frame", frame + 1, size.height},
-            {"far past the frame", INT32_MAX, size.height},
-            {"negative", -1, size.height},
-            {"most negative", INT32_MIN, size.height},
+            {"zero", 0},
+            {"exact frame", frame},
+            {"one byte", 1},
+            {"one short of a pair", 3},
+            {"one pair", 4},
+            {"one short of a row", rowBytes - 1},
+            {"exact row", rowBytes},
+            {"a row and a pair and a byte", rowBytes + 5},
+            {"one past two rows", 2 * rowBytes + 1},
+            {"one short of the frame", frame - 1},
+            {"one past the frame", frame + 1},
+            {"far past the frame", INT32_MAX},
+            {"negative", -1},
+            {"most negative", INT32_MIN},
         };
         const std::uint32_t seed = CaseSeed(size.width, size.height);
-        const std::vector<std::uint8_t> source = TestFrame(static_cast<std::size_t>(frame), seed);
+        const std::vector<std::uint8_t> frameBytes = TestFrame(static_cast<std::size_t>(frame), seed);
         int caseIndex = 0;
         for (const Case& c : cases) {
+            const std::uint32_t asked = static_cast<std::uint32_t>(c.amount);
+            const std::size_t readable = asked == 0 || asked > static_cast<std::uint32_t>(frame) ? frame : asked;
             for (const CpuLevel level : LevelsToCheck(converter.kernel)) {
                 const ForcedLevel forced(level);
                 for (const Placement& placement : PlacementsFor(caseIndex++)) {
+                    if (placement.guard == Guard::PageBefore) continue;  // the end is what is guarded here
                     std::vector<std::uint8_t> expected(DestinationBytes(converter.output, size.width, size.height),
                                                        placement.prefill);
-                    reference::Yuy2Frame(source.data(), size.width, size.height, c.rows, converter.output,
+                    reference::Yuy2Frame(frameBytes.data(), size.width, size.height, readable, converter.output,
                                          converter.bottomUp, expected.data());
                     const std::string failure =
-                        RunGuarded(converter, source, c.amount, size.width, size.height, expected, placement,
+                        RunGuarded(converter, frameBytes, readable, c.amount, size.width, size.height, expected, placement,
                                    Describe(converter, level, size.width, size.height, seed, placement.guard) +
                                        ", source amount " + c.what);
                     if (!failure.empty()) {

@@ -173,15 +173,21 @@ std::vector<Converter> TopDownConverters() {
 }
 
 // Runs `converter` at each of its variant levels on a frame of `width` x
-// `rows` and hands the output to `check`.
+// `rows` and hands the output's pixels, rows without their padding, to
+// `check`.
 void AtEveryLevel(const Converter& converter, const std::vector<std::uint8_t>& source, int width, int rows,
                   const std::function<void(CpuLevel, const std::vector<std::uint8_t>&)>& check) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * reference::PixelBytes(converter.output);
+    const std::size_t stride = reference::RowStride(width, converter.output);
     for (const CpuLevel level : LevelsToCheck(converter.kernel)) {
         const ForcedLevel forced(level);
-        std::vector<std::uint8_t> output(static_cast<std::size_t>(width) * rows *
-                                         reference::PixelBytes(converter.output));
+        std::vector<std::uint8_t> output(reference::FrameBytes(width, rows, converter.output));
         converter.convert(source.data(), output.data(), static_cast<std::int32_t>(source.size()), width, rows);
-        check(level, output);
+        std::vector<std::uint8_t> pixels;
+        for (std::size_t row = 0; row < static_cast<std::size_t>(rows); ++row)
+            pixels.insert(pixels.end(), output.begin() + static_cast<std::ptrdiff_t>(row * stride),
+                          output.begin() + static_cast<std::ptrdiff_t>(row * stride + rowBytes));
+        check(level, pixels);
     }
 }
 

@@ -77,17 +77,20 @@ std::vector<std::uint8_t> I420Of(const Picture& picture) {
     return luma;
 }
 
-// Bottom-up output holds picture row 0 in its last memory row.
+// Bottom-up output holds picture row 0 in its last memory row. Rows are
+// padded with zeros to a multiple of 4 bytes.
 std::vector<std::uint8_t> ExpectedOutput(const Picture& picture, Output output, bool bottomUp) {
     const int rows = static_cast<int>(picture.size()), width = static_cast<int>(picture[0].size());
     const int pixelBytes = reference::PixelBytes(output);
-    std::vector<std::uint8_t> frame(static_cast<std::size_t>(rows) * width * pixelBytes);
+    const std::size_t stride = reference::RowStride(width, output);
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(rows) * stride);
     for (int row = 0; row < rows; ++row) {
         const int memoryRow = bottomUp ? rows - 1 - row : row;
         for (int x = 0; x < width; ++x) {
             const Yuv& p = picture[row][x];
             reference::StorePixel(output, reference::PixelRgb(p.y, p.u, p.v),
-                                  frame.data() + (static_cast<std::size_t>(memoryRow) * width + x) * pixelBytes);
+                                  frame.data() + static_cast<std::size_t>(memoryRow) * stride +
+                                      static_cast<std::size_t>(x) * pixelBytes);
         }
     }
     return frame;
@@ -129,7 +132,8 @@ TEST(KernelFrames, Yuy2RowsInBothOrders) {
     ExpectEveryConverter(Input::Yuy2, MakePicture(8, 4, 1, ChromaRamp(16)));
 }
 
-// A last pair or 2 x 2 block past the last multiple of four.
+// A last pair or 2 x 2 block past the last multiple of four, whose 24-bit
+// rows end in two bytes of padding.
 TEST(KernelFrames, WidthsTwoPastAMultipleOfFour) {
     ExpectEveryConverter(Input::Yuy2, MakePicture(6, 3, 1, ChromaRamp(9)));
     ExpectEveryConverter(Input::Yuy2, MakePicture(10, 1, 1, ChromaRamp(5)));

@@ -87,7 +87,8 @@ std::vector<Case> MakeCases(std::mt19937& random) {
                 for (std::uint8_t& byte : c.pixels) byte = static_cast<std::uint8_t>(random());
                 c.source = i420 ? I420(width, rows) : Yuy2(width, rows);
                 c.destination = Header(pair.compression, width, bottomUp ? rows : -rows, pair.bitCount);
-                c.expected.resize(pixels * pair.bitCount / 8);
+                // Bitmap rows: padded to a multiple of 4 bytes.
+                c.expected.resize(static_cast<std::size_t>(rows) * ((width * pair.bitCount / 8 + 3) / 4 * 4));
                 cases.push_back(std::move(c));
             }
         }

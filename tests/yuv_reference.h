@@ -44,23 +44,44 @@ inline void StorePixel(Output output, Rgb c, std::uint8_t* out) {
     out[1] = static_cast<std::uint8_t>(word >> 8);
 }
 
+// A device-independent bitmap's row: the pixels, then zeros up to a multiple
+// of 4 bytes.
+inline std::size_t RowStride(int width, Output output) {
+    return (static_cast<std::size_t>(width) * PixelBytes(output) + 3) / 4 * 4;
+}
+
+inline std::size_t FrameBytes(int width, int rows, Output output) {
+    return RowStride(width, output) * static_cast<std::size_t>(rows);
+}
+
 // Where picture row `row` of `rows` lies in the output.
 inline std::size_t OutputRowOffset(int row, int rows, int width, Output output, bool bottomUp) {
     const int memoryRow = bottomUp ? rows - 1 - row : row;
-    return static_cast<std::size_t>(memoryRow) * width * PixelBytes(output);
+    return static_cast<std::size_t>(memoryRow) * RowStride(width, output);
 }
 
-// Picture rows [0, convertedRows) of a YUY2 frame of `rows` rows written
-// into `frame`, which holds the whole output; other bytes are left alone.
-inline void Yuy2Frame(const std::uint8_t* source, int width, int rows, int convertedRows, Output output,
+inline void ClearPadding(std::uint8_t* row, int width, Output output) {
+    for (std::size_t i = static_cast<std::size_t>(width) * PixelBytes(output); i < RowStride(width, output); ++i)
+        row[i] = 0;
+}
+
+// What a YUY2 frame of `rows` rows gives when `sourceAmount` of its bytes may
+// be read: every pixel whose pair's four bytes all lie within the amount, and
+// the padding of every row that lies within it whole. Other bytes of `frame`,
+// which holds the whole output, are left alone.
+inline void Yuy2Frame(const std::uint8_t* source, int width, int rows, std::size_t sourceAmount, Output output,
                       bool bottomUp, std::uint8_t* frame) {
-    for (int row = 0; row < convertedRows; ++row) {
-        const std::uint8_t* line = source + static_cast<std::size_t>(row) * 2 * width;
+    const std::size_t rowBytes = 2 * static_cast<std::size_t>(width);
+    for (int row = 0; row < rows; ++row) {
+        const std::size_t start = static_cast<std::size_t>(row) * rowBytes;
+        const std::uint8_t* line = source + start;
         std::uint8_t* out = frame + OutputRowOffset(row, rows, width, output, bottomUp);
         for (int x = 0; x < width; ++x) {
+            if (start + 4 * (x / 2 + 1) > sourceAmount) return;
             const std::uint8_t* pair = line + 4 * (x / 2);
             StorePixel(output, PixelRgb(line[2 * x], pair[1], pair[3]), out + x * PixelBytes(output));
         }
+        ClearPadding(out, width, output);
     }
 }
 
@@ -76,19 +97,20 @@ inline void I420Frame(const std::uint8_t* source, int width, int rows, Output ou
             const Rgb c = PixelRgb(source[static_cast<std::size_t>(row) * width + x], cb[chroma], cr[chroma]);
             StorePixel(output, c, out + x * PixelBytes(output));
         }
+        ClearPadding(out, width, output);
     }
 }
 
 inline std::vector<std::uint8_t> Yuy2Frame(const std::uint8_t* source, int width, int rows, Output output,
                                            bool bottomUp) {
-    std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * rows * PixelBytes(output));
-    Yuy2Frame(source, width, rows, rows, output, bottomUp, frame.data());
+    std::vector<std::uint8_t> frame(FrameBytes(width, rows, output));
+    Yuy2Frame(source, width, rows, 2 * static_cast<std::size_t>(width) * rows, output, bottomUp, frame.data());
     return frame;
 }
 
 inline std::vector<std::uint8_t> I420Frame(const std::uint8_t* source, int width, int rows, Output output,
                                            bool bottomUp) {
-    std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * rows * PixelBytes(output));
+    std::vector<std::uint8_t> frame(FrameBytes(width, rows, output));
     I420Frame(source, width, rows, output, bottomUp, frame.data());
     return frame;
 }
