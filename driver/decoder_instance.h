@@ -39,8 +39,12 @@ private:
     std::uint32_t sequenceLayout = 0;
     std::int32_t sequenceWidth = 0;
     std::int32_t sequenceRows = 0;
+    // The output the converter writes, against which a frame's own
+    // destination header is judged.
+    std::uint32_t sequenceCompression = 0;
+    std::uint16_t sequenceBitCount = 0;
 
-    bool FrameFitsSequence(const BITMAPINFOHEADER& source) const;
+    bool FrameFitsSequence(const BITMAPINFOHEADER& source, const BITMAPINFOHEADER* destination) const;
 };
 
 }  // namespace zodazi

@@ -11,8 +11,6 @@ namespace zodazi {
 
 namespace {
 
-std::int32_t Magnitude(std::int32_t value) { return value < 0 ? -value : value; }
-
 FrameConverter ChooseConverter(DWORD inputLayout, const BITMAPINFOHEADER& destination, bool quirk) {
     const bool bottomUp = destination.biHeight > 0;
     if (inputLayout == FourccI420) {
@@ -26,6 +24,16 @@ FrameConverter ChooseConverter(DWORD inputLayout, const BITMAPINFOHEADER& destin
     return bottomUp ? Yuy2ToRgb555BottomUp : Yuy2ToRgb555TopDown;
 }
 
+// The I420 converters read the whole frame, so a source biSizeImage (read as
+// unsigned) that is nonzero and smaller than the frame names a buffer too
+// short for them.
+bool I420SourceComplete(const BITMAPINFOHEADER& source) {
+    if (source.biCompression != FourccI420 || source.biSizeImage == 0) return true;
+    const std::int64_t frame =
+        static_cast<std::int64_t>(source.biWidth) * Magnitude(source.biHeight) * 3 / 2;
+    return source.biSizeImage >= frame;
+}
+
 }  // namespace
 
 LRESULT DecoderInstance::DecompressBegin(const DecompressRequest& request) {
@@ -36,7 +44,7 @@ LRESULT DecoderInstance::DecompressBegin(const DecompressRequest& request) {
     if (!destination) return ICERR_BADFORMAT;
 
     // The query has bounded the image's byte count, so ImageBytes has a value.
-    const std::int32_t rows = Magnitude(destination->biHeight);
+    const std::int32_t rows = static_cast<std::int32_t>(Magnitude(destination->biHeight));
     if (destination->biSizeImage == 0)
         destination->biSizeImage =
             static_cast<DWORD>(*ImageBytes(rows, destination->biWidth, destination->biBitCount));
@@ -45,23 +53,33 @@ LRESULT DecoderInstance::DecompressBegin(const DecompressRequest& request) {
     sequenceLayout = request.source->biCompression;
     sequenceWidth = destination->biWidth;
     sequenceRows = rows;
+    sequenceCompression = destination->biCompression;
+    sequenceBitCount = destination->biBitCount;
     active = 1;
     return ICERR_OK;
 }
 
-bool DecoderInstance::FrameFitsSequence(const BITMAPINFOHEADER& source) const {
-    return source.biCompression == sequenceLayout && source.biWidth <= sequenceWidth &&
-           source.biHeight <= sequenceRows && FrameSizeServed(sequenceLayout, source.biWidth, source.biHeight);
+// A frame may be smaller than the sequence's image but not larger, and a
+// destination header it carries must describe the output the begun converter
+// writes, at the frame's own size: its buffer is sized by that header.
+bool DecoderInstance::FrameFitsSequence(const BITMAPINFOHEADER& source, const BITMAPINFOHEADER* destination) const {
+    if (source.biCompression != sequenceLayout || source.biWidth > sequenceWidth || source.biHeight > sequenceRows ||
+        !FrameSizeServed(sequenceLayout, source.biWidth, source.biHeight))
+        return false;
+    return !destination || (destination->biCompression == sequenceCompression &&
+                            destination->biBitCount == sequenceBitCount && destination->biWidth == source.biWidth &&
+                            Magnitude(destination->biHeight) == source.biHeight);
 }
 
 LRESULT DecoderInstance::Decompress(const DecompressRequest& request) {
     if (!request.source || !request.sourceBits || !request.destinationBits) return ICERR_BADPARAM;
+    if (!I420SourceComplete(*request.source)) return ICERR_BADFORMAT;
     bool beganHere = false;
     if (!active) {
         const LRESULT answer = DecompressBegin(request);
         if (answer != ICERR_OK) return answer;
         beganHere = true;
-    } else if (!FrameFitsSequence(*request.source)) {
+    } else if (!FrameFitsSequence(*request.source, request.destination)) {
         return ICERR_BADFORMAT;
     }
 

@@ -13,8 +13,6 @@ namespace {
 
 constexpr DWORD OutputHeaderSize = 40;
 
-std::int64_t Magnitude(std::int64_t value) { return value < 0 ? -value : value; }
-
 bool PairAccepted(DWORD inputLayout, DWORD outputCompression, WORD outputBitCount) {
     const bool yuy2 = inputLayout == FourccYuy2;
     if (outputCompression == BI_RGB) return outputBitCount == 24 || outputBitCount == 16;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "driver/fourcc.h"
+#include "kernels/bitmap_rows.h"
 
 namespace zodazi {
 
@@ -25,7 +26,10 @@ std::optional<std::int32_t> ImageBytes(std::int64_t rows, std::int64_t width, st
     // pixel count beyond 32 bits is a byte count beyond them too.
     const std::int64_t pixels = rows * width;
     if (!FitsInt32(pixels)) return std::nullopt;
-    const std::int64_t bytes = pixels * bitCount / 8;
+    const bool bitmapRows = width > 0 && width % 2 == 0;
+    const std::int64_t bytes =
+        bitmapRows ? rows * BitmapRowBytes(static_cast<int>(bitCount / 8), width)
+                   : pixels * bitCount / 8;
     if (!FitsInt32(bytes)) return std::nullopt;
     return static_cast<std::int32_t>(bytes);
 }

@@ -10,13 +10,19 @@ namespace zodazi {
 constexpr std::int32_t I420MaxWidth = 32760;
 constexpr std::int32_t I420MaxHeight = 32766;
 
+// A header's height as a row count, or its width as a pixel count.
+constexpr std::int64_t Magnitude(std::int64_t value) { return value < 0 ? -value : value; }
+
 // `rows` is the absolute height. YUY2: an even width of at least 2, at least
 // one row. I420: both even and within the maxima above.
 bool FrameSizeServed(std::uint32_t inputLayout, std::int64_t width, std::int64_t rows);
 
-// rows · width · bitCount / 8, formed exactly (no intermediate product wraps),
-// or nothing when it does not fit a signed 32-bit value. `rows` and `width`
-// are at most 2^31 in magnitude; `bitCount` is 8 or more.
+// The bytes of an output image of `rows` rows: rows padded to a multiple of 4
+// bytes as bitmaps lay them out for the even widths the converters serve,
+// rows · width · bitCount / 8 for any other width. Formed exactly (no
+// intermediate product wraps); nothing when it does not fit a signed 32-bit
+// value. `rows` and `width` are at most 2^31 in magnitude; `bitCount` is 8
+// or more.
 std::optional<std::int32_t> ImageBytes(std::int64_t rows, std::int64_t width, std::int64_t bitCount);
 
 }  // namespace zodazi

@@ -236,6 +236,9 @@ TEST_F(FormatQuery, FrameSizesNoConverterServes) {
         {FourccYuy2, 65536, 16383, 16, ICERR_OK},
         {FourccYuy2, 65536, 16384, 16, ICERR_BADFORMAT},
         {FourccYuy2, 65536, -16384, 16, ICERR_BADFORMAT},
+        // The limit counts bitmap rows, padded to a multiple of 4 bytes.
+        {FourccYuy2, 2, 300000000, 24, ICERR_BADFORMAT},
+        {FourccYuy2, 4, 178956970, 24, ICERR_OK},
         {FourccYuy2, INT_MAX - 1, INT_MAX, 24, ICERR_BADFORMAT},
         {FourccYuy2, INT_MAX - 1, -INT_MAX, 16, ICERR_BADFORMAT},
     };
@@ -296,6 +299,9 @@ TEST_F(ProposedFormat, SameSizeRgb24CopiedFromTheInput) {
     const Case cases[] = {
         {FourccYuy2, 320, 240, 230400},   {FourccYuy2, 320, -240, 230400}, {FourccYuy2, 321, 240, 231120},
         {FourccI420, 320, 240, 230400},   {FourccI420, 320, -240, 230400},
+        // Bitmap rows padded to 4 bytes for the even widths that are served;
+        // an odd width, never served, keeps its rows packed.
+        {FourccYuy2, 322, 240, 232320},   {FourccI420, 854, -480, 1230720}, {FourccYuy2, 2, 3, 24},
         // The product of the three wraps 32 bits; the size itself does not.
         {FourccYuy2, 65536, 10000, 1966080000u}, {FourccYuy2, 65536, 10922, 2147352576u},
     };
@@ -329,7 +335,9 @@ TEST_F(ProposedFormat, OversizedImageGetsNoProposal) {
         LONG width;
         LONG height;
     };
-    const Case cases[] = {{65536, 10923}, {65536, -10923}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MIN, 1}};
+    // 2 x 300000000 packed would be 1.8e9 bytes, padded to 8 a row 2.4e9.
+    const Case cases[] = {{65536, 10923}, {65536, -10923}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MIN, 1},
+                          {2, 300000000}};
     for (const Case& c : cases) {
         const BITMAPINFOHEADER input = Header(FourccYuy2, c.width, c.height, 16);
         BITMAPINFOHEADER output;

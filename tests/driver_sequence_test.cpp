@@ -38,7 +38,10 @@ TEST_F(DecompressSequence, BeginCompletesAMissingImageSize) {
         {FourccYuy2, FourccYuy2, 16, 320, -240, 0, ICERR_OK, 153600},
         {FourccI420, BI_RGB, 24, 320, -240, 0, ICERR_OK, 230400},
         {FourccI420, BI_RGB, 16, 320, 240, 0, ICERR_OK, 153600},
-        {FourccYuy2, BI_RGB, 24, 322, 240, 0, ICERR_OK, 231840},
+        // Bitmap rows: 322 pixels of 3 bytes padded to 968 bytes.
+        {FourccYuy2, BI_RGB, 24, 322, 240, 0, ICERR_OK, 232320},
+        {FourccI420, BI_RGB, 24, 854, -480, 0, ICERR_OK, 1230720},
+        {FourccYuy2, BI_RGB, 16, 322, 240, 0, ICERR_OK, 154560},
         // Set by the caller, even wrongly: left alone.
         {FourccYuy2, BI_RGB, 24, 320, 240, 12345, ICERR_OK, 12345},
         {FourccYuy2, BI_RGB, 16, 320, -240, 1, ICERR_OK, 1},
@@ -115,8 +118,8 @@ TEST(DecompressStates, EveryTransition) {
         {"active begin", {{Begin, ICERR_OK, 1, false}, {Begin, ICERR_OK, 1, false}}},
         {"active begin refused", {{Begin, ICERR_OK, 1, false}, {BeginRefused, ICERR_BADFORMAT, 1, false}}},
         {"active frame", {{Begin, ICERR_OK, 1, false}, {Frame, ICERR_OK, 1, true}, {Frame, ICERR_OK, 1, true}}},
-        // The output header is read at begin only.
-        {"active frame, other output", {{Begin, ICERR_OK, 1, false}, {FrameBadOutput, ICERR_OK, 1, true}}},
+        // A frame's output header must describe what the sequence writes.
+        {"active frame, other output", {{Begin, ICERR_OK, 1, false}, {FrameBadOutput, ICERR_BADFORMAT, 1, false}}},
         {"idle frame", {{Frame, ICERR_OK, 0, true}, {End, ICERR_ERROR, 0, false}}},
         {"idle frame refused", {{FrameBadOutput, ICERR_BADFORMAT, 0, false}, {End, ICERR_ERROR, 0, false}}},
         {"active end", {{Begin, ICERR_OK, 1, false}, {End, ICERR_OK, 0, false}}},
@@ -277,13 +280,14 @@ const OutputPixels Rgb555Pixels{{0xFF, 0x7F}, {0, 0}};
 const OutputPixels Rgb565Pixels{{0xFF, 0xFF}, {0, 0}};
 
 // Picture row r is white when r is even, black when odd, in the output
-// orientation.
+// orientation; each row padded with zeros to a multiple of 4 bytes.
 std::vector<std::uint8_t> StripedOutput(const OutputPixels& pixels, int width, int height, bool bottomUp) {
     std::vector<std::uint8_t> output;
     for (int row = 0; row < height; ++row) {
         const int pictureRow = bottomUp ? height - 1 - row : row;
         const std::vector<std::uint8_t>& pixel = pictureRow % 2 == 0 ? pixels.white : pixels.black;
         for (int x = 0; x < width; ++x) output.insert(output.end(), pixel.begin(), pixel.end());
+        while (output.size() % 4 != 0) output.push_back(0);
     }
     return output;
 }
@@ -366,7 +370,7 @@ TEST_F(DecompressSequence, SecondBeginServesTheFrames) {
 
     const std::vector<std::uint8_t> source = Yuy2Frame(4, 2, {235, 16});
     GuardedOutput pixels(4 * 2 * 2);
-    EXPECT_EQ(instance.Frame(&input, source.data(), &rgb24, pixels.data()), ICERR_OK);
+    EXPECT_EQ(instance.Frame(&input, source.data(), &rgb555, pixels.data()), ICERR_OK);
     const std::vector<std::uint8_t> expected = StripedOutput(Rgb555Pixels, 4, 2, false);
     EXPECT_EQ(std::vector<std::uint8_t>(pixels.data(), pixels.data() + expected.size()), expected);
     EXPECT_TRUE(pixels.TailUntouched());
@@ -374,7 +378,7 @@ TEST_F(DecompressSequence, SecondBeginServesTheFrames) {
 
 // A frame smaller than the sequence is converted with its own width, height
 // and biSizeImage: two of its four rows, placed bottom-up in a 8-pixel-wide
-// picture of 4 rows.
+// picture of 4 rows; with no output header, or one of the frame's size.
 TEST_F(DecompressSequence, SmallerFrameUsesItsOwnSizes) {
     BITMAPINFOHEADER input = Yuy2(16, 8);
     BITMAPINFOHEADER output = Rgb(16, 8, 24);
@@ -383,14 +387,17 @@ TEST_F(DecompressSequence, SmallerFrameUsesItsOwnSizes) {
     BITMAPINFOHEADER frame = Yuy2(8, 4);
     frame.biSizeImage = 2 * 8 * 2;
     const std::vector<std::uint8_t> source = Yuy2Frame(8, 4, {235});
-    GuardedOutput pixels(16 * 8 * 3);
-    EXPECT_EQ(instance.Frame(&frame, source.data(), &output, pixels.data()), ICERR_OK);
+    BITMAPINFOHEADER frameOutput = Rgb(8, 4, 24);
+    for (BITMAPINFOHEADER* header : {static_cast<BITMAPINFOHEADER*>(nullptr), &frameOutput}) {
+        GuardedOutput pixels(16 * 8 * 3);
+        EXPECT_EQ(instance.Frame(&frame, source.data(), header, pixels.data()), ICERR_OK);
 
-    const std::size_t rowBytes = 8 * 3;
-    EXPECT_EQ(pixels.FirstWrittenFrom(0), static_cast<long>(2 * rowBytes));
-    for (std::size_t i = 2 * rowBytes; i < 4 * rowBytes; ++i)
-        ASSERT_EQ(pixels[i], Rgb24Pixels.white[i % 3]) << "byte " << i;
-    EXPECT_EQ(pixels.FirstWrittenFrom(4 * rowBytes), -1);
+        const std::size_t rowBytes = 8 * 3;
+        EXPECT_EQ(pixels.FirstWrittenFrom(0), static_cast<long>(2 * rowBytes));
+        for (std::size_t i = 2 * rowBytes; i < 4 * rowBytes; ++i)
+            ASSERT_EQ(pixels[i], Rgb24Pixels.white[i % 3]) << "byte " << i;
+        EXPECT_EQ(pixels.FirstWrittenFrom(4 * rowBytes), -1);
+    }
 }
 
 TEST(FrameCopy, CopiesTheSourceSizeCappedAtTheFrame) {

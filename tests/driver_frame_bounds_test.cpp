@@ -1,0 +1,187 @@
+// Frames whose headers disagree with their buffers, through DriverProc: every
+// header and buffer ends flush against a no-access page, so a read or write
+// past what the headers describe faults instead of passing unseen.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/driver_test_support.h"
+#include "tests/guarded_buffer.h"
+
+namespace driver_test {
+namespace {
+
+using kernel_test::FaultNote;
+using kernel_test::Guard;
+using kernel_test::GuardedBuffer;
+
+constexpr std::uint8_t Prefill = 0xC3;
+
+// A header in memory of its own, ending at a no-access page.
+class GuardedHeader {
+public:
+    explicit GuardedHeader(const BITMAPINFOHEADER& header) : memory_(sizeof(header), Guard::PageAfter) {
+        std::memcpy(memory_.data(), &header, sizeof(header));
+    }
+    BITMAPINFOHEADER* get() const { return reinterpret_cast<BITMAPINFOHEADER*>(memory_.data()); }
+
+private:
+    GuardedBuffer memory_;
+};
+
+// Pixels ending at a no-access page.
+struct GuardedPixels {
+    GuardedPixels(std::size_t size, std::uint8_t fill) : memory(size, Guard::PageAfter) {
+        std::memset(memory.data(), fill, size);
+    }
+    bool AllAre(std::uint8_t value, std::size_t from = 0) const {
+        for (std::size_t i = from; i < memory.size(); ++i)
+            if (memory.data()[i] != value) return false;
+        return true;
+    }
+    GuardedBuffer memory;
+};
+
+LRESULT SendFrame(const OpenInstance& instance, BITMAPINFOHEADER* source, const void* sourceBits,
+                  BITMAPINFOHEADER* destination, void* destinationBits, bool ex) {
+    if (!ex) return instance.Frame(source, sourceBits, destination, destinationBits);
+    ICDECOMPRESSEX record = ExRecord(source, sourceBits, destination, destinationBits);
+    return instance.Send(ICM_DECOMPRESSEX, Arg(&record), sizeof(record));
+}
+
+// A YUY2 biSizeImage short of the frame: whole rows convert, then the whole
+// pixel pairs of the partial row; no byte at or past the amount is read,
+// because the source buffer ends there.
+TEST(FrameBounds, Yuy2ReadsNoMoreThanItsSourceSize) {
+    struct Case {
+        DWORD amount;
+        std::size_t writtenPixels;  // picture pixels in reading order
+    };
+    const Case cases[] = {{1000, 320 + 180}, {1, 0}, {3, 0}, {4, 2}, {640, 320}, {153599, 320 * 239 + 318}};
+    for (const Case& c : cases) {
+        for (const bool active : {false, true}) {
+            for (const bool ex : {false, true}) {
+                const std::string name = std::to_string(c.amount) + (active ? " active" : " idle") + (ex ? " EX" : "");
+                OpenInstance instance;
+                BITMAPINFOHEADER input = Yuy2(320, 240);
+                GuardedHeader output(Rgb(320, -240, 24));
+                if (active) {
+                    ASSERT_EQ(instance.Begin(&input, output.get()), ICERR_OK) << name;
+                }
+                input.biSizeImage = c.amount;
+                GuardedHeader source(input);
+                GuardedPixels sourceBits(c.amount, 0x80);
+                GuardedPixels destination(320 * 240 * 3, Prefill);
+                const FaultNote note(name);
+                EXPECT_EQ(SendFrame(instance, source.get(), sourceBits.memory.data(), output.get(),
+                                    destination.memory.data(), ex),
+                          ICERR_OK)
+                    << name;
+                // Top-down rows of 960 bytes: pixels in reading order.
+                EXPECT_TRUE(destination.AllAre(Prefill, 3 * c.writtenPixels)) << name;
+                if (c.writtenPixels) {
+                    EXPECT_NE(destination.memory.data()[3 * c.writtenPixels - 1], Prefill) << name;
+                }
+                EXPECT_EQ(instance->active, active ? 1 : 0) << name;
+            }
+        }
+    }
+}
+
+// The I420 converters read the whole frame: a nonzero biSizeImage short of
+// it is refused before anything is read or written, and the instance keeps
+// its state.
+TEST(FrameBounds, I420FrameShorterThanItsSizeIsRefused) {
+    constexpr DWORD Frame = 320 * 240 * 3 / 2;
+    struct Case {
+        DWORD sizeImage;
+        std::size_t buffer;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        {Frame - 1, Frame - 1, ICERR_BADFORMAT}, {1, 1, ICERR_BADFORMAT},         {Frame / 2, Frame / 2, ICERR_BADFORMAT},
+        {0, Frame, ICERR_OK},                    {Frame, Frame, ICERR_OK},        {Frame + 1, Frame + 1, ICERR_OK},
+        {0xFFFFFFFFu, Frame, ICERR_OK},
+    };
+    for (const Case& c : cases) {
+        for (const bool active : {false, true}) {
+            for (const bool ex : {false, true}) {
+                const std::string name =
+                    std::to_string(c.sizeImage) + (active ? " active" : " idle") + (ex ? " EX" : "");
+                OpenInstance instance;
+                BITMAPINFOHEADER input = I420(320, 240);
+                GuardedHeader output(Rgb(320, 240, 16));
+                if (active) {
+                    ASSERT_EQ(instance.Begin(&input, output.get()), ICERR_OK) << name;
+                }
+                input.biSizeImage = c.sizeImage;
+                GuardedHeader source(input);
+                GuardedPixels sourceBits(c.buffer, 0x80);
+                GuardedPixels destination(320 * 240 * 2, Prefill);
+                const FaultNote note(name);
+                EXPECT_EQ(SendFrame(instance, source.get(), sourceBits.memory.data(), output.get(),
+                                    destination.memory.data(), ex),
+                          c.answer)
+                    << name;
+                EXPECT_EQ(destination.AllAre(Prefill), c.answer != ICERR_OK) << name;
+                EXPECT_EQ(instance->active, active ? 1 : 0) << name;
+            }
+        }
+    }
+}
+
+// On an active instance a frame's own output header, when it carries one,
+// sizes the caller's buffer: it must describe what the begun converter
+// writes, at the frame's size, or nothing is written. The sign of its height
+// is not compared: the begun orientation serves.
+TEST(FrameBounds, ActiveFrameOutputHeaderMustMatchTheSequence) {
+    struct Case {
+        const char* name;
+        DWORD layout;
+        BITMAPINFOHEADER begun;
+        BITMAPINFOHEADER frame;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        {"RGB24 sequence, RGB555 frame", FourccYuy2, Rgb(320, 240, 24), Rgb(320, 240, 16), ICERR_BADFORMAT},
+        {"RGB555 sequence, RGB24 frame", FourccYuy2, Rgb(320, 240, 16), Rgb(320, 240, 24), ICERR_BADFORMAT},
+        {"RGB565 sequence, RGB555 frame", FourccYuy2, Header(BI_BITFIELDS, 320, 240, 16), Rgb(320, 240, 16),
+         ICERR_BADFORMAT},
+        {"copy sequence, RGB555 frame", FourccYuy2, Header(FourccYuy2, 320, 240, 16), Rgb(320, 240, 16),
+         ICERR_BADFORMAT},
+        {"narrower header", FourccYuy2, Rgb(320, 240, 24), Rgb(318, 240, 24), ICERR_BADFORMAT},
+        {"shorter header", FourccYuy2, Rgb(320, 240, 24), Rgb(320, 239, 24), ICERR_BADFORMAT},
+        {"I420 RGB555 sequence, RGB24 frame", FourccI420, Rgb(320, 240, 16), Rgb(320, 240, 24), ICERR_BADFORMAT},
+        {"same header", FourccYuy2, Rgb(320, 240, 24), Rgb(320, 240, 24), ICERR_OK},
+        {"other orientation", FourccYuy2, Rgb(320, 240, 24), Rgb(320, -240, 24), ICERR_OK},
+        {"I420 same header", FourccI420, Rgb(320, -240, 24), Rgb(320, -240, 24), ICERR_OK},
+    };
+    for (const Case& c : cases) {
+        for (const bool ex : {false, true}) {
+            const std::string name = std::string(c.name) + (ex ? " EX" : "");
+            OpenInstance instance;
+            BITMAPINFOHEADER input = c.layout == FourccI420 ? I420(320, 240) : Yuy2(320, 240);
+            BITMAPINFOHEADER begun = c.begun;
+            ASSERT_EQ(instance.Begin(&input, &begun), ICERR_OK) << name;
+            const zodazi::FrameConverter converter = instance->converter;
+            GuardedHeader source(input);
+            GuardedPixels sourceBits(input.biSizeImage, 0x80);
+            // The buffer the frame's own header describes, nothing more.
+            GuardedHeader frame(c.frame);
+            const LONG rows = c.frame.biHeight < 0 ? -c.frame.biHeight : c.frame.biHeight;
+            GuardedPixels destination(static_cast<std::size_t>(rows) * c.frame.biWidth * c.frame.biBitCount / 8,
+                                      Prefill);
+            const FaultNote note(name);
+            EXPECT_EQ(SendFrame(instance, source.get(), sourceBits.memory.data(), frame.get(),
+                                destination.memory.data(), ex),
+                      c.answer)
+                << name;
+            EXPECT_EQ(destination.AllAre(Prefill), c.answer != ICERR_OK) << name;
+            EXPECT_EQ(instance->active, 1) << name;
+            EXPECT_EQ(instance->converter, converter) << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace driver_test
