@@ -23,14 +23,20 @@ bool PairConverted(DWORD input, DWORD compression, WORD bitCount) {
     return false;
 }
 
-// |biHeight| · biWidth · numerator / denominator when it fits 32 bits. With a
-// factor of at least one, a pixel count beyond 32 bits cannot fit either, and
-// one within them keeps the product exact in 64.
-std::optional<std::int64_t> ScaledPixels(const BITMAPINFOHEADER& header, std::int64_t numerator,
-                                         std::int64_t denominator) {
-    const std::int64_t pixels = Magnitude(header.biHeight) * header.biWidth;
+// A bitmap row of an even width: its pixels' bytes rounded up to a multiple
+// of 4.
+std::int64_t PaddedRow(std::int64_t width, std::int64_t bitCount) { return (width * bitCount / 8 + 3) / 4 * 4; }
+
+// The image bytes of a header at `bitCount` bits a pixel when they fit 32
+// bits: padded bitmap rows for the even widths the driver serves, packed rows
+// for any other. With a factor of at least one, a pixel count beyond 32 bits
+// cannot fit either, and one within them keeps the product exact in 64.
+std::optional<std::int64_t> ImageSize(const BITMAPINFOHEADER& header, std::int64_t bitCount) {
+    const std::int64_t rows = Magnitude(header.biHeight);
+    const std::int64_t pixels = rows * header.biWidth;
     if (!FitsInt32(pixels)) return std::nullopt;
-    const std::int64_t bytes = pixels * numerator / denominator;
+    const bool padded = header.biWidth > 0 && header.biWidth % 2 == 0;
+    const std::int64_t bytes = padded ? rows * PaddedRow(header.biWidth, bitCount) : pixels * bitCount / 8;
     if (!FitsInt32(bytes)) return std::nullopt;
     return bytes;
 }
@@ -74,22 +80,40 @@ std::int64_t SourceFrameBytes(const BITMAPINFOHEADER* source) {
     return 0;
 }
 
+std::int64_t SourceBufferBytes(const BITMAPINFOHEADER* source) {
+    const std::int64_t frame = SourceFrameBytes(source);
+    if (!source || source->biSizeImage == 0) return frame;
+    return std::min<std::int64_t>(frame, source->biSizeImage);
+}
+
+bool I420FrameShort(const BITMAPINFOHEADER* source) {
+    return source && source->biCompression == zodazi::FourccI420 && source->biSizeImage != 0 &&
+           source->biSizeImage < SourceFrameBytes(source);
+}
+
 std::int64_t OutputImageBytes(const BITMAPINFOHEADER* destination) {
     if (!destination || destination->biWidth <= 0) return 0;
-    return FramePixels(*destination) * destination->biBitCount / 8;
+    const std::int64_t rows = std::min(FramePixels(*destination) / destination->biWidth, std::int64_t{1} << 31);
+    return rows * PaddedRow(destination->biWidth, destination->biBitCount);
+}
+
+bool FrameMatchesSequence(const BITMAPINFOHEADER& source, const BITMAPINFOHEADER& destination,
+                          const BITMAPINFOHEADER& begun) {
+    return destination.biCompression == begun.biCompression && destination.biBitCount == begun.biBitCount &&
+           destination.biWidth == source.biWidth && Magnitude(destination.biHeight) == source.biHeight;
 }
 
 std::optional<BITMAPINFOHEADER> CompletedOutput(const BITMAPINFOHEADER& before) {
     BITMAPINFOHEADER after = before;
     if (before.biSizeImage != 0) return after;
-    const std::optional<std::int64_t> bytes = ScaledPixels(before, before.biBitCount, 8);
+    const std::optional<std::int64_t> bytes = ImageSize(before, before.biBitCount);
     if (!bytes) return std::nullopt;
     after.biSizeImage = static_cast<DWORD>(static_cast<std::int32_t>(*bytes));
     return after;
 }
 
 std::optional<BITMAPINFOHEADER> Proposal(const BITMAPINFOHEADER& input) {
-    const std::optional<std::int64_t> bytes = ScaledPixels(input, 24, 8);
+    const std::optional<std::int64_t> bytes = ImageSize(input, 24);
     if (!bytes) return std::nullopt;
     BITMAPINFOHEADER proposal = input;
     proposal.biBitCount = 24;

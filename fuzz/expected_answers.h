@@ -31,10 +31,23 @@ bool InputAdmissible(const BITMAPINFOHEADER* source, const Rectangles& rectangle
 bool PairAdmissible(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination,
                     const Rectangles& rectangles);
 
-// The frame bytes the caller owns for a header: a YUY2 or I420 source frame,
-// an output image of unpadded rows; 0 for a header that describes none.
+// The frame bytes a header describes: a YUY2 or I420 source frame, an output
+// image of bitmap rows padded to 4 bytes; 0 for a header that describes none.
 std::int64_t SourceFrameBytes(const BITMAPINFOHEADER* source);
 std::int64_t OutputImageBytes(const BITMAPINFOHEADER* destination);
+
+// The source bytes a caller owns: the frame, or less when a nonzero
+// biSizeImage says so.
+std::int64_t SourceBufferBytes(const BITMAPINFOHEADER* source);
+
+// An I420 frame whose nonzero biSizeImage falls short of the frame: the
+// driver must refuse it.
+bool I420FrameShort(const BITMAPINFOHEADER* source);
+
+// Whether a frame's own output header describes what the sequence begun
+// with `begun` writes, at the frame's size (the sign of the height aside).
+bool FrameMatchesSequence(const BITMAPINFOHEADER& source, const BITMAPINFOHEADER& destination,
+                          const BITMAPINFOHEADER& begun);
 
 // The output header a begin must leave (16 or 24 bits a pixel): biSizeImage
 // completed when it was 0, everything else as it was; nothing when the size

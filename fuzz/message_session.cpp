@@ -85,6 +85,7 @@ struct Slot {
     bool active = false;
     // What the output header the sequence began with describes.
     std::int64_t sequenceOutputBytes = 0;
+    BITMAPINFOHEADER sequenceOutput{};
 };
 
 struct FrameFields {
@@ -411,6 +412,7 @@ private:
         CheckBegun(source, destination, rectangles);
         slot.active = true;
         slot.sequenceOutputBytes = OutputImageBytes(destination.Before());
+        slot.sequenceOutput = *destination.Before();
     }
 
     void Begin(Slot& slot, std::uint8_t variant) {
@@ -434,13 +436,14 @@ private:
         const HeaderArgument source(Referenced(fields.sourceRef));
         const HeaderArgument destination(Referenced(fields.destinationRef));
         const bool inSequence = slot.id && slot.active;
-        // The caller owns the source frame its header describes, and the
-        // output image of the header its sequence began with (or of this
-        // frame's own header when the frame has to begin itself).
-        const PixelArgument sourceBits(SourceFrameBytes(source.Before()), fields.nulls & NullSourceBits,
+        // The caller owns the source its header describes (no more than its
+        // biSizeImage says), and the output image of the frame's own output
+        // header, or without one of the header its sequence began with.
+        const PixelArgument sourceBits(SourceBufferBytes(source.Before()), fields.nulls & NullSourceBits,
                                        static_cast<std::uint32_t>(operationIndex));
         const PixelArgument destinationBits(
-            inSequence ? slot.sequenceOutputBytes : OutputImageBytes(destination.Before()),
+            destination.Before() ? OutputImageBytes(destination.Before())
+                                 : inSequence ? slot.sequenceOutputBytes : 0,
             fields.nulls & NullDestinationBits, static_cast<std::uint32_t>(operationIndex) + 1);
 
         std::unique_ptr<CallerBytes> record;
@@ -476,6 +479,10 @@ private:
         } else {
             Require(recordGiven && source.get() && sourceBits.get() && destinationBits.get(),
                     "a frame without its record, source header or pixels converts nothing");
+            Require(!I420FrameShort(source.Before()), "an I420 frame shorter than its biSizeImage converts nothing");
+            Require(!inSequence || !destination.Before() ||
+                        FrameMatchesSequence(*source.Before(), *destination.Before(), slot.sequenceOutput),
+                    "a frame in a sequence converts only into the output the sequence began with");
             if (inSequence)
                 Require(destination.Unchanged(), "a frame in a sequence leaves the output header alone");
             else
