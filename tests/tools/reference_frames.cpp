@@ -1,5 +1,6 @@
 // Converts a file of raw YUY2 or I420 frames with the scalar reference
-// kernels, top row first: what the driver must produce from the same frames.
+// kernels, top row first, each row padded to a multiple of 4 bytes as
+// bitmaps lay it out: what the driver must produce from the same frames.
 // The Windows tests compare the frames they decode through the platform
 // against this output.
 //
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
     if (frames.empty() || frames.size() % frameBytes != 0) return Fail("the file is not a whole number of frames");
 
     zodazi::ForceKernelLevel(zodazi::CpuLevel::Scalar);
-    const std::size_t outputBytes = pixels * static_cast<std::size_t>(pixelBytes);
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(pixelBytes) + 3) / 4 * 4;
+    const std::size_t outputBytes = rowBytes * static_cast<std::size_t>(height);
     std::vector<std::uint8_t> output(frames.size() / frameBytes * outputBytes);
     for (std::size_t frame = 0; frame * frameBytes < frames.size(); ++frame)
         converter(frames.data() + frame * frameBytes, output.data() + frame * outputBytes,

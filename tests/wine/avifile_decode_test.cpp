@@ -68,11 +68,14 @@ bool LoadMedia(const std::string& stem, Media& media) {
     media.ffmpegBgr24 = winetest::ReadWholeFile(stem + ".ffmpeg.bgr24");
     if (media.layout == InputLayout::Yuy2) media.rgb565 = winetest::ReadWholeFile(stem + ".rgb565");
     const std::size_t frameBytes = winetest::InputFrameBytes(media.layout, media.width, media.height);
-    const std::size_t pixels = static_cast<std::size_t>(media.width) * media.height;
+    const std::size_t rows = static_cast<std::size_t>(media.height);
     media.frames = static_cast<LONG>(media.source.size() / frameBytes);
     const std::size_t frames = static_cast<std::size_t>(media.frames);
-    return frames > 0 && media.source.size() == frames * frameBytes && media.rgb24.size() == frames * pixels * 3 &&
-           media.rgb555.size() == frames * pixels * 2 && media.ffmpegBgr24.size() == media.rgb24.size() &&
+    // The reference frames are bitmaps; ffmpeg's rows are packed.
+    return frames > 0 && media.source.size() == frames * frameBytes &&
+           media.rgb24.size() == frames * rows * winetest::OutputRowBytes(OutputKind::Rgb24, media.width) &&
+           media.rgb555.size() == frames * rows * winetest::OutputRowBytes(OutputKind::Rgb555, media.width) &&
+           media.ffmpegBgr24.size() == frames * rows * 3 * static_cast<std::size_t>(media.width) &&
            (media.layout == InputLayout::I420 || media.rgb565.size() == media.rgb555.size());
 }
 
@@ -82,11 +85,17 @@ const std::uint8_t* FrameBits(const BITMAPINFOHEADER* header) {
     return reinterpret_cast<const std::uint8_t*>(header) + header->biSize + header->biClrUsed * sizeof(RGBQUAD);
 }
 
-int LargestDifference(const std::uint8_t* a, const std::vector<std::uint8_t>& b) {
+// Over the pixels of `rows` rows, `stride` bytes apart in `a` and packed in
+// `b`.
+int LargestDifference(const std::uint8_t* a, std::size_t stride, const std::vector<std::uint8_t>& b,
+                      std::size_t rows) {
+    const std::size_t rowBytes = b.size() / rows;
     int largest = 0;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const int difference = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
-        if (difference > largest) largest = difference;
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            const int difference = std::abs(static_cast<int>(a[row * stride + i]) - static_cast<int>(b[row * rowBytes + i]));
+            if (difference > largest) largest = difference;
+        }
     }
     return largest;
 }
@@ -96,7 +105,7 @@ int LargestDifference(const std::uint8_t* a, const std::vector<std::uint8_t>& b)
 int DecodeAll(PAVISTREAM stream, const Media& media, const Request& request) {
     const int width = media.width, height = media.height;
     winetest::OutputFormat format = winetest::OutputFormatFor(request.kind, width, request.bottomUp ? height : -height);
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * winetest::OutputPixelBytes(request.kind);
+    const std::size_t rowBytes = winetest::OutputRowBytes(request.kind, width);
     const std::size_t frameBytes = rowBytes * height;
     if (request.setSizeImage) format.header.biSizeImage = static_cast<DWORD>(frameBytes);
 
@@ -121,9 +130,10 @@ int DecodeAll(PAVISTREAM stream, const Media& media, const Request& request) {
                                     request.bottomUp);
         WT_CHECK_BYTES(bits, expected.data(), expected.size(), rowBytes);
         if (request.kind != OutputKind::Rgb24) continue;
-        const std::vector<std::uint8_t> ffmpeg =
-            winetest::OrientedFrame(request.kind, media.ffmpegBgr24.data() + at, rowBytes, height, request.bottomUp);
-        const int difference = LargestDifference(bits, ffmpeg);
+        const std::size_t packedRow = 3 * static_cast<std::size_t>(width);
+        const std::vector<std::uint8_t> ffmpeg = winetest::OrientedFrame(
+            request.kind, media.ffmpegBgr24.data() + frame * packedRow * height, packedRow, height, request.bottomUp);
+        const int difference = LargestDifference(bits, rowBytes, ffmpeg, static_cast<std::size_t>(height));
         if (difference > largest) largest = difference;
     }
     WT_CHECK_EQ(AVIStreamGetFrameClose(frames), 0);

@@ -41,7 +41,7 @@ std::vector<std::uint8_t> ExpectedTopDown(InputLayout layout, OutputKind kind, c
                                           int width, int rows) {
     if (kind == OutputKind::Yuy2Copy) return source;
     zodazi::ForceKernelLevel(zodazi::CpuLevel::Scalar);
-    std::vector<std::uint8_t> expected(static_cast<std::size_t>(width) * rows * OutputPixelBytes(kind));
+    std::vector<std::uint8_t> expected(OutputRowBytes(kind, width) * static_cast<std::size_t>(rows));
     ReferenceConverter(layout, kind)(source.data(), expected.data(), static_cast<std::int32_t>(source.size()), width,
                                      rows);
     return expected;

@@ -146,6 +146,8 @@ const ProposalCase ProposalCases[] = {
     {"I420 320x240", I420, 320, 240, 40, ICERR_OK, 230400, ICERR_OK},
     {"YUY2 top-down", Yuy2, 320, -240, 40, ICERR_OK, 230400, ICERR_BADPARAM},
     {"odd width, rows unpadded", Yuy2, 321, 240, 40, ICERR_OK, 231120, ICERR_BADFORMAT},
+    {"width 2 mod 4, rows padded to 4 bytes", Yuy2, 322, 240, 40, ICERR_OK, 232320, ICERR_OK},
+    {"I420 854x480, rows padded", I420, 854, 480, 40, ICERR_OK, 1230720, ICERR_OK},
     {"44-byte input header", Yuy2, 320, 240, 44, ICERR_OK, 230400, ICERR_BADFORMAT},
     {"YV12 input", mmioFOURCC('Y', 'V', '1', '2'), 320, 240, 40, ICERR_BADFORMAT, 0, ICERR_BADFORMAT},
     {"size over 2 GiB", Yuy2, 40000, 20000, 40, ICERR_BADFORMAT, 0, ICERR_BADFORMAT},

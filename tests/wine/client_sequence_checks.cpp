@@ -57,7 +57,7 @@ LRESULT End(Sequence& s) {
 void CheckFrame(Sequence& s, unsigned seed, DWORD flags) {
     const int width = s.size.width, rows = s.size.rows;
     std::vector<std::uint8_t> source = SourceFrame(s.pairing.layout, width, rows, seed);
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * OutputPixelBytes(s.pairing.kind);
+    const std::size_t rowBytes = OutputRowBytes(s.pairing.kind, width);
     const std::vector<std::uint8_t> expected =
         OrientedFrame(s.pairing.kind, ExpectedTopDown(s.pairing.layout, s.pairing.kind, source, width, rows).data(),
                       rowBytes, rows, s.bottomUp);
@@ -83,7 +83,7 @@ void CheckSequence(Sequence& s) {
     s.output = OutputFormatFor(s.pairing.kind, width, s.bottomUp ? rows : -rows);
 
     WT_CHECK_EQ(Begin(s), ICERR_OK);
-    WT_CHECK_EQ(s.output.header.biSizeImage, width * rows * OutputPixelBytes(s.pairing.kind));
+    WT_CHECK_EQ(s.output.header.biSizeImage, OutputRowBytes(s.pairing.kind, width) * rows);
     CheckFrame(s, 1, 0);
     CheckFrame(s, 2, s.api == Api::Plain ? ICDECOMPRESS_HURRYUP | ICDECOMPRESS_NOTKEYFRAME : ICDECOMPRESS_NOTKEYFRAME);
     WT_CHECK_EQ(End(s), ICERR_OK);

@@ -42,7 +42,7 @@ constexpr Format WithImage(Format format, DWORD sizeImage) {
 }
 constexpr Format Unused = {};
 
-enum class Call { Query, GetFormat, Begin, ExBegin, Frame, ExFrame, SequenceFrame, SequenceExFrame };
+enum class Call { Query, GetFormat, Begin, ExBegin, Frame, ExFrame, SequenceFrame, SequenceExFrame, I420SequenceFrame };
 
 constexpr unsigned NoSourceHeader = 1, NoSourceBits = 2, NoOutputHeader = 4, NoOutputBits = 8;
 
@@ -55,9 +55,10 @@ struct HostileCase {
     LRESULT answer;
 };
 
-// The sequence begun before the Sequence calls' frame: 64x8 YUY2 into
-// bottom-up RGB24.
+// The sequence begun before the Sequence calls' frame: 64x8 YUY2 (or I420)
+// into bottom-up RGB24.
 constexpr Format SequenceSource = Yuy2(64, 8);
+constexpr Format I420SequenceSource = I420(64, 8);
 constexpr Format SequenceOutput = Rgb(24, 64, 8);
 
 const HostileCase Cases[] = {
@@ -80,9 +81,39 @@ const HostileCase Cases[] = {
     {"sequence frame: another layout", Call::SequenceFrame, I420(64, 8), SequenceOutput, 0, ICERR_BADFORMAT},
     {"sequence frame: biSizeImage 0xFFFFFFFF reads one frame", Call::SequenceFrame,
      WithImage(Yuy2(64, 8), 0xFFFFFFFF), SequenceOutput, 0, ICERR_OK},
-    {"sequence frame: biSizeImage 1 reads one row", Call::SequenceFrame, WithImage(Yuy2(64, 8), 1),
+    {"sequence frame: biSizeImage 1 reads nothing", Call::SequenceFrame, WithImage(Yuy2(64, 8), 1),
      SequenceOutput, 0, ICERR_OK},
-    {"sequence EX frame: a smaller frame", Call::SequenceExFrame, Yuy2(32, 4), SequenceOutput, 0, ICERR_OK},
+    {"sequence EX frame: a smaller frame", Call::SequenceExFrame, Yuy2(32, 4), Rgb(24, 32, 4), 0, ICERR_OK},
+
+    // Sources shorter than their frame: a YUY2 frame reads no byte past its
+    // biSizeImage (the source block ends there), an I420 frame is refused.
+    {"frame: 320x240 YUY2 in 1000 bytes", Call::Frame, WithImage(Yuy2(320, 240), 1000), Rgb(24, 320, 240), 0,
+     ICERR_OK},
+    {"EX frame: 322x8 YUY2 one byte short", Call::ExFrame, WithImage(Yuy2(322, 8), 5151), Rgb(24, 322, -8), 0,
+     ICERR_OK},
+    {"sequence frame: half a row and a byte", Call::SequenceFrame, WithImage(Yuy2(64, 8), 65), SequenceOutput, 0,
+     ICERR_OK},
+    {"I420 frame: one byte short", Call::Frame, WithImage(I420(64, 8), 767), Rgb(24, 64, 8), 0, ICERR_BADFORMAT},
+    {"I420 EX frame: biSizeImage 1", Call::ExFrame, WithImage(I420(64, 8), 1), Rgb(16, 64, -8), 0,
+     ICERR_BADFORMAT},
+    {"I420 sequence frame: one byte short", Call::I420SequenceFrame, WithImage(I420(64, 8), 767), SequenceOutput,
+     0, ICERR_BADFORMAT},
+    {"I420 sequence frame: biSizeImage 0xFFFFFFFF reads one frame", Call::I420SequenceFrame,
+     WithImage(I420(64, 8), 0xFFFFFFFF), SequenceOutput, 0, ICERR_OK},
+
+    // A frame's own output header sizes its buffer: in a sequence it must
+    // describe what the sequence writes, at the frame's size.
+    {"sequence frame: RGB555 output header", Call::SequenceFrame, Yuy2(64, 8), Rgb(16, 64, 8), 0,
+     ICERR_BADFORMAT},
+    {"sequence frame: BI_BITFIELDS output header", Call::SequenceFrame, Yuy2(64, 8),
+     Format{BI_BITFIELDS, 64, 8, 16, 40, 0}, 0, ICERR_BADFORMAT},
+    {"sequence frame: narrower output header", Call::SequenceFrame, Yuy2(64, 8), Rgb(24, 62, 8), 0,
+     ICERR_BADFORMAT},
+    {"sequence frame: shorter output header", Call::SequenceFrame, Yuy2(64, 8), Rgb(24, 64, 4), 0,
+     ICERR_BADFORMAT},
+    {"I420 sequence frame: RGB555 output header", Call::I420SequenceFrame, I420(64, 8), Rgb(16, 64, 8), 0,
+     ICERR_BADFORMAT},
+    {"sequence frame: top-down output header", Call::SequenceFrame, Yuy2(64, 8), Rgb(24, 64, -8), 0, ICERR_OK},
 
     // Zero, negative and odd dimensions.
     {"begin: zero width", Call::Begin, Yuy2(0, 8), Rgb(24, 0, 8), 0, ICERR_BADFORMAT},
@@ -138,21 +169,27 @@ const HostileCase Cases[] = {
 
 std::int64_t Magnitude(std::int64_t value) { return value < 0 ? -value : value; }
 
-// What a caller owns for a frame its header describes, held to what a test
-// may map.
+// What a caller owns for a frame its header describes, no more than a
+// nonzero biSizeImage says, held to what a test may map.
 std::size_t SourceBytes(const Format& f) {
     if (f.width <= 0) return 0;
     const std::int64_t pixels = std::int64_t{f.width} * Magnitude(f.height);
-    const std::int64_t bytes = f.compression == Yuy2Fourcc ? 2 * pixels
-                               : f.compression == I420Fourcc ? pixels * 3 / 2
-                                                             : 0;
+    std::int64_t bytes = f.compression == Yuy2Fourcc ? 2 * pixels
+                         : f.compression == I420Fourcc ? pixels * 3 / 2
+                                                       : 0;
+    if (f.sizeImage != 0 && f.sizeImage < bytes) bytes = f.sizeImage;
     return static_cast<std::size_t>(bytes < MaxPixelBytes ? bytes : MaxPixelBytes);
 }
 
+// A bitmap of rows padded to a multiple of 4 bytes.
 std::size_t OutputBytes(const Format& f) {
     if (f.width <= 0) return 0;
-    const std::int64_t bytes = std::int64_t{f.width} * Magnitude(f.height) * f.bitCount / 8;
+    const std::int64_t bytes = Magnitude(f.height) * ((std::int64_t{f.width} * f.bitCount / 8 + 3) / 4 * 4);
     return static_cast<std::size_t>(bytes < MaxPixelBytes ? bytes : MaxPixelBytes);
+}
+
+bool InSequence(Call call) {
+    return call == Call::SequenceFrame || call == Call::SequenceExFrame || call == Call::I420SequenceFrame;
 }
 
 BITMAPINFOHEADER HeaderOf(const Format& f) {
@@ -188,7 +225,6 @@ struct CaseMemory {
 
 CaseMemory MemoryFor(const HostileCase& c) {
     CaseMemory memory;
-    const bool inSequence = c.call == Call::SequenceFrame || c.call == Call::SequenceExFrame;
     if (!(c.missing & NoSourceHeader)) memory.source = HeaderBlock(c.source);
     if (!(c.missing & NoSourceBits)) memory.sourceBits = std::make_unique<GuardedBlock>(SourceBytes(c.source), nullptr, 0);
     if (!(c.missing & NoOutputHeader)) {
@@ -197,9 +233,12 @@ CaseMemory MemoryFor(const HostileCase& c) {
                             ? std::make_unique<GuardedBlock>(sizeof(BITMAPINFOHEADER), nullptr, 0)
                             : HeaderBlock(c.output);
     }
+    // The output header the frame carries sizes its buffer; without one, the
+    // header its sequence began with.
+    const bool sequenceSized = InSequence(c.call) && (c.missing & NoOutputHeader);
     if (!(c.missing & NoOutputBits))
         memory.outputBits =
-            std::make_unique<GuardedBlock>(OutputBytes(inSequence ? SequenceOutput : c.output), nullptr, 0);
+            std::make_unique<GuardedBlock>(OutputBytes(sequenceSized ? SequenceOutput : c.output), nullptr, 0);
     return memory;
 }
 
@@ -216,6 +255,7 @@ LRESULT Send(HIC decoder, const HostileCase& c, const CaseMemory& m) {
             return ICDecompressExBegin(decoder, 0, source, sourceBits, 0, 0, -1, -1, output, outputBits, 0, 0, -1, -1);
         case Call::Frame:
         case Call::SequenceFrame:
+        case Call::I420SequenceFrame:
             // The manager hands ICERR codes back as a DWORD.
             return static_cast<LONG>(ICDecompress(decoder, 0, source, sourceBits, output, outputBits));
         case Call::ExFrame:
@@ -227,8 +267,10 @@ LRESULT Send(HIC decoder, const HostileCase& c, const CaseMemory& m) {
 
 void CheckCase(HIC decoder, const HostileCase& c) {
     SetCase(c.name);
-    const bool inSequence = c.call == Call::SequenceFrame || c.call == Call::SequenceExFrame;
-    BITMAPINFOHEADER sequenceSource = HeaderOf(SequenceSource), sequenceOutput = HeaderOf(SequenceOutput);
+    const bool inSequence = InSequence(c.call);
+    BITMAPINFOHEADER sequenceSource =
+        HeaderOf(c.call == Call::I420SequenceFrame ? I420SequenceSource : SequenceSource);
+    BITMAPINFOHEADER sequenceOutput = HeaderOf(SequenceOutput);
     if (inSequence) WT_CHECK_EQ(ICDecompressBegin(decoder, &sequenceSource, &sequenceOutput), ICERR_OK);
 
     const CaseMemory m = MemoryFor(c);

@@ -33,6 +33,10 @@ std::size_t InputFrameBytes(InputLayout layout, int width, int rows) {
 
 int OutputPixelBytes(OutputKind kind) { return kind == OutputKind::Rgb24 ? 3 : 2; }
 
+std::size_t OutputRowBytes(OutputKind kind, int width) {
+    return (static_cast<std::size_t>(width) * OutputPixelBytes(kind) + 3) / 4 * 4;
+}
+
 BITMAPINFOHEADER InputHeader(InputLayout layout, LONG width, LONG height) {
     BITMAPINFOHEADER header = {};
     header.biSize = sizeof(BITMAPINFOHEADER);

@@ -26,6 +26,9 @@ const char* OutputName(OutputKind kind);
 // Bytes of one frame of `rows` rows; rows are packed, with no padding.
 std::size_t InputFrameBytes(InputLayout layout, int width, int rows);
 int OutputPixelBytes(OutputKind kind);
+// A decoded frame's row as bitmaps lay it out: padded to a multiple of 4
+// bytes.
+std::size_t OutputRowBytes(OutputKind kind, int width);
 
 // biSizeImage holds the frame's size.
 BITMAPINFOHEADER InputHeader(InputLayout layout, LONG width, LONG height);
