@@ -29,15 +29,16 @@ private:
     GuardedBuffer memory_;
 };
 
+bool AllAre(const std::uint8_t* bytes, std::size_t size, std::uint8_t value, std::size_t from = 0) {
+    for (std::size_t i = from; i < size; ++i)
+        if (bytes[i] != value) return false;
+    return true;
+}
+
 // Pixels ending at a no-access page.
 struct GuardedPixels {
     GuardedPixels(std::size_t size, std::uint8_t fill) : memory(size, Guard::PageAfter) {
         std::memset(memory.data(), fill, size);
-    }
-    bool AllAre(std::uint8_t value, std::size_t from = 0) const {
-        for (std::size_t i = from; i < memory.size(); ++i)
-            if (memory.data()[i] != value) return false;
-        return true;
     }
     GuardedBuffer memory;
 };
@@ -48,6 +49,50 @@ LRESULT SendFrame(const OpenInstance& instance, BITMAPINFOHEADER* source, const 
     ICDECOMPRESSEX record = ExRecord(source, sourceBits, destination, destinationBits);
     return instance.Send(ICM_DECOMPRESSEX, Arg(&record), sizeof(record));
 }
+
+// One frame whose source header says `sizeImage`, from a source buffer of
+// `sourceBytes`, on an idle instance or one whose sequence began with the
+// same headers, by the plain or the EX message.
+struct ShortSourceFrame {
+    BITMAPINFOHEADER input;
+    BITMAPINFOHEADER output;
+    DWORD sizeImage;
+    std::size_t sourceBytes;
+    bool active;
+    bool ex;
+};
+
+struct FrameOutcome {
+    LRESULT answer;
+    std::int32_t activeAfter;
+    std::vector<std::uint8_t> destination;  // started as Prefill
+};
+
+FrameOutcome SendShortSourceFrame(const ShortSourceFrame& f, const std::string& name) {
+    OpenInstance instance;
+    BITMAPINFOHEADER input = f.input;
+    GuardedHeader output(f.output);
+    if (f.active) {
+        EXPECT_EQ(instance.Begin(&input, output.get()), ICERR_OK) << name;
+    }
+    input.biSizeImage = f.sizeImage;
+    GuardedHeader source(input);
+    GuardedPixels sourceBits(f.sourceBytes, 0x80);
+    const LONG rows = f.output.biHeight < 0 ? -f.output.biHeight : f.output.biHeight;
+    GuardedPixels destination(static_cast<std::size_t>(rows) * f.output.biWidth * f.output.biBitCount / 8, Prefill);
+    const FaultNote note(name);
+    FrameOutcome outcome;
+    outcome.answer =
+        SendFrame(instance, source.get(), sourceBits.memory.data(), output.get(), destination.memory.data(), f.ex);
+    outcome.activeAfter = instance->active;
+    outcome.destination.assign(destination.memory.data(), destination.memory.data() + destination.memory.size());
+    return outcome;
+}
+
+std::string Name(DWORD sizeImage, bool active, bool ex) {
+    return std::to_string(sizeImage) + (active ? " active" : " idle") + (ex ? " EX" : "");
+}
+
 
 // A YUY2 biSizeImage short of the frame: whole rows convert, then the whole
 // pixel pairs of the partial row; no byte at or past the amount is read,
@@ -61,28 +106,16 @@ TEST(FrameBounds, Yuy2ReadsNoMoreThanItsSourceSize) {
     for (const Case& c : cases) {
         for (const bool active : {false, true}) {
             for (const bool ex : {false, true}) {
-                const std::string name = std::to_string(c.amount) + (active ? " active" : " idle") + (ex ? " EX" : "");
-                OpenInstance instance;
-                BITMAPINFOHEADER input = Yuy2(320, 240);
-                GuardedHeader output(Rgb(320, -240, 24));
-                if (active) {
-                    ASSERT_EQ(instance.Begin(&input, output.get()), ICERR_OK) << name;
-                }
-                input.biSizeImage = c.amount;
-                GuardedHeader source(input);
-                GuardedPixels sourceBits(c.amount, 0x80);
-                GuardedPixels destination(320 * 240 * 3, Prefill);
-                const FaultNote note(name);
-                EXPECT_EQ(SendFrame(instance, source.get(), sourceBits.memory.data(), output.get(),
-                                    destination.memory.data(), ex),
-                          ICERR_OK)
-                    << name;
+                const std::string name = Name(c.amount, active, ex);
+                const FrameOutcome outcome =
+                    SendShortSourceFrame({Yuy2(320, 240), Rgb(320, -240, 24), c.amount, c.amount, active, ex}, name);
+                EXPECT_EQ(outcome.answer, ICERR_OK) << name;
                 // Top-down rows of 960 bytes: pixels in reading order.
-                EXPECT_TRUE(destination.AllAre(Prefill, 3 * c.writtenPixels)) << name;
+                EXPECT_TRUE(AllAre(outcome.destination.data(), outcome.destination.size(), Prefill, 3 * c.writtenPixels)) << name;
                 if (c.writtenPixels) {
-                    EXPECT_NE(destination.memory.data()[3 * c.writtenPixels - 1], Prefill) << name;
+                    EXPECT_NE(outcome.destination[3 * c.writtenPixels - 1], Prefill) << name;
                 }
-                EXPECT_EQ(instance->active, active ? 1 : 0) << name;
+                EXPECT_EQ(outcome.activeAfter, active ? 1 : 0) << name;
             }
         }
     }
@@ -106,25 +139,12 @@ TEST(FrameBounds, I420FrameShorterThanItsSizeIsRefused) {
     for (const Case& c : cases) {
         for (const bool active : {false, true}) {
             for (const bool ex : {false, true}) {
-                const std::string name =
-                    std::to_string(c.sizeImage) + (active ? " active" : " idle") + (ex ? " EX" : "");
-                OpenInstance instance;
-                BITMAPINFOHEADER input = I420(320, 240);
-                GuardedHeader output(Rgb(320, 240, 16));
-                if (active) {
-                    ASSERT_EQ(instance.Begin(&input, output.get()), ICERR_OK) << name;
-                }
-                input.biSizeImage = c.sizeImage;
-                GuardedHeader source(input);
-                GuardedPixels sourceBits(c.buffer, 0x80);
-                GuardedPixels destination(320 * 240 * 2, Prefill);
-                const FaultNote note(name);
-                EXPECT_EQ(SendFrame(instance, source.get(), sourceBits.memory.data(), output.get(),
-                                    destination.memory.data(), ex),
-                          c.answer)
-                    << name;
-                EXPECT_EQ(destination.AllAre(Prefill), c.answer != ICERR_OK) << name;
-                EXPECT_EQ(instance->active, active ? 1 : 0) << name;
+                const std::string name = Name(c.sizeImage, active, ex);
+                const FrameOutcome outcome =
+                    SendShortSourceFrame({I420(320, 240), Rgb(320, 240, 16), c.sizeImage, c.buffer, active, ex}, name);
+                EXPECT_EQ(outcome.answer, c.answer) << name;
+                EXPECT_EQ(AllAre(outcome.destination.data(), outcome.destination.size(), Prefill), c.answer != ICERR_OK) << name;
+                EXPECT_EQ(outcome.activeAfter, active ? 1 : 0) << name;
             }
         }
     }
@@ -176,7 +196,7 @@ TEST(FrameBounds, ActiveFrameOutputHeaderMustMatchTheSequence) {
                                 destination.memory.data(), ex),
                       c.answer)
                 << name;
-            EXPECT_EQ(destination.AllAre(Prefill), c.answer != ICERR_OK) << name;
+            EXPECT_EQ(AllAre(destination.memory.data(), destination.memory.size(), Prefill), c.answer != ICERR_OK) << name;
             EXPECT_EQ(instance->active, 1) << name;
             EXPECT_EQ(instance->converter, converter) << name;
         }
