@@ -1,5 +1,6 @@
 #include "fuzz/regression_inputs.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "driver/fourcc.h"
@@ -42,10 +43,28 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
+// An I420 header of 2^31 x 2^31 pixels that claims a 1-byte source.
+BITMAPINFOHEADER HugeShortI420() {
+    BITMAPINFOHEADER header = driver_test::Header(zodazi::FourccI420, 0x7FFFFFFF, INT32_MIN, 12);
+    header.biSizeImage = 1;
+    return header;
+}
+
 }  // namespace
 
 const std::vector<RegressionInput>& RegressionInputs() {
     static const std::vector<RegressionInput> inputs = {
+        // The check that an I420 source is as long as its frame once formed
+        // width x height x 3 in 64 bits, which such a header overflows.
+        {"I420 frame of 2^62 pixels claiming one byte", InputBuilder(0)
+                                                            .Header(0, HugeShortI420())
+                                                            .Header(1, driver_test::Rgb(16, -4, 24))
+                                                            .OpenVideo(0)
+                                                            .Op(Operation::Frame)
+                                                            .Bytes({0, 1, 0})
+                                                            .U32(0)
+                                                            .Op(Operation::Close)
+                                                            .Take()},
         // The conversion lock, first taken by an I420 to RGB24 frame, is
         // deleted during static destruction; the native critical-section
         // fake once kept its registry in a static that was gone by then.
