@@ -7,7 +7,7 @@ PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev
 libbenchmark-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
 wine wine32:i386 wine64 ffmpeg xvfb imagemagick x11-apps libyuv-dev \
 libswscale-dev libavutil-dev pkgconf python3 file binutils-mingw-w64-i686 \
-binutils-mingw-w64-x86-64"
+binutils-mingw-w64-x86-64 nsis"
 
 missing=""
 for p in $PACKAGES; do
