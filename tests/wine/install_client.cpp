@@ -1,63 +1,113 @@
-// A client that never installs anything itself: it looks for a YUY2
-// decompressor the way players do, and either decodes a frame with the one it
-// finds ("present") or checks that there is none ("absent").
+// A client that never installs anything itself. It looks for a decompressor
+// the ways players do: ICLocate by input format (handler 0 or the source's
+// FOURCC) and ICOpen by the source's FOURCC, which is how DrawDib and the AVI
+// player open "vidc.<FOURCC>". "present" decodes a white frame of each input
+// layout through every way; "absent" checks that none of them finds anything.
 #include <windows.h>
 #include <vfw.h>
 
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <vector>
 
+#include "tests/wine/wine_test_check.h"
 #include "tests/wine/wine_test_formats.h"
 
 namespace {
 
-using winetest::InputHeader;
 using winetest::InputLayout;
 
-int Fail(const char* what) {
-    std::printf("FAIL: %s\n", what);
-    return 1;
+constexpr LONG Width = 8;
+constexpr LONG Height = 2;
+constexpr std::size_t FrameBytes = Width * Height * 3;
+constexpr unsigned char Guard = 0xA5;
+
+DWORD Fourcc(InputLayout layout) {
+    return layout == InputLayout::Yuy2 ? mmioFOURCC('Y', 'U', 'Y', '2') : mmioFOURCC('I', '4', '2', '0');
+}
+
+// Luma 235 with neutral chroma: studio white.
+std::vector<unsigned char> WhiteFrame(InputLayout layout) {
+    std::vector<unsigned char> frame(winetest::InputFrameBytes(layout, Width, Height), 128);
+    if (layout == InputLayout::Yuy2) {
+        for (std::size_t i = 0; i < frame.size(); i += 2) frame[i] = 235;
+    } else {
+        std::memset(frame.data(), 235, Width * Height);
+    }
+    return frame;
+}
+
+enum class Way { LocateAny, LocateByFourcc, OpenByFourcc };
+
+const char* WayName(Way way) {
+    switch (way) {
+        case Way::LocateAny: return "ICLocate, handler 0";
+        case Way::LocateByFourcc: return "ICLocate, handler = FOURCC";
+        case Way::OpenByFourcc: return "ICOpen by FOURCC";
+    }
+    return "?";
+}
+
+HIC Find(Way way, InputLayout layout, BITMAPINFOHEADER* input, BITMAPINFOHEADER* output) {
+    switch (way) {
+        case Way::LocateAny: return ICLocate(ICTYPE_VIDEO, 0, input, output, ICMODE_DECOMPRESS);
+        case Way::LocateByFourcc: return ICLocate(ICTYPE_VIDEO, Fourcc(layout), input, output, ICMODE_DECOMPRESS);
+        case Way::OpenByFourcc: return ICOpen(ICTYPE_VIDEO, Fourcc(layout), ICMODE_DECOMPRESS);
+    }
+    return nullptr;
+}
+
+const Way Ways[] = {Way::LocateAny, Way::LocateByFourcc, Way::OpenByFourcc};
+const InputLayout Layouts[] = {InputLayout::Yuy2, InputLayout::I420};
+
+void SetCase(Way way, InputLayout layout) {
+    winetest::SetCase(std::string(winetest::LayoutName(layout)) + ", " + WayName(way));
+}
+
+void DecodeWith(HIC codec, InputLayout layout, BITMAPINFOHEADER& input, BITMAPINFOHEADER& output) {
+    ICINFO info = {};
+    WT_CHECK(ICGetInfo(codec, &info, sizeof(info)) != 0);
+    WT_CHECK(std::wcscmp(info.szDescription, L"Quarn YUV Decoder") == 0);
+
+    std::vector<unsigned char> source = WhiteFrame(layout);
+    std::vector<unsigned char> decoded(FrameBytes + 4, Guard);
+    WT_CHECK_EQ(ICDecompress(codec, 0, &input, source.data(), &output, decoded.data()), ICERR_OK);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < FrameBytes; i += 3)
+        if (decoded[i] != 0xFE || decoded[i + 1] != 0xFF || decoded[i + 2] != 0xFE) ++wrong;
+    WT_CHECK_EQ(wrong, 0);
+    for (std::size_t i = FrameBytes; i < decoded.size(); ++i) WT_CHECK_EQ(decoded[i], Guard);
 }
 
 int ExpectPresent() {
-    BITMAPINFOHEADER input = InputHeader(InputLayout::Yuy2, 8, 2);
-    BITMAPINFOHEADER output = winetest::OutputFormatFor(winetest::OutputKind::Rgb24, 8, 2).header;
-    HIC codec = ICLocate(ICTYPE_VIDEO, 0, &input, &output, ICMODE_DECOMPRESS);
-    if (!codec) return Fail("ICLocate found no YUY2 decompressor");
-
-    ICINFO info = {};
-    if (!ICGetInfo(codec, &info, sizeof(info))) return Fail("ICGetInfo");
-    if (std::wcscmp(info.szDescription, L"Quarn YUV Decoder") != 0) return Fail("a different decompressor answered");
-
-    // Luma 235 with neutral chroma is studio white: blue, green, red FE FF FE.
-    std::vector<unsigned char> source(8 * 2 * 2);
-    for (size_t i = 0; i < source.size(); i += 2) {
-        source[i] = 235;
-        source[i + 1] = 128;
+    for (InputLayout layout : Layouts) {
+        for (Way way : Ways) {
+            SetCase(way, layout);
+            BITMAPINFOHEADER input = winetest::InputHeader(layout, Width, Height);
+            BITMAPINFOHEADER output = winetest::OutputFormatFor(winetest::OutputKind::Rgb24, Width, Height).header;
+            HIC codec = Find(way, layout, &input, &output);
+            WT_CHECK(codec != nullptr);
+            if (!codec) continue;
+            DecodeWith(codec, layout, input, output);
+            WT_CHECK_EQ(ICClose(codec), ICERR_OK);
+        }
     }
-    std::vector<unsigned char> decoded(8 * 2 * 3 + 4, 0xA5);
-    if (ICDecompress(codec, 0, &input, source.data(), &output, decoded.data()) != ICERR_OK)
-        return Fail("ICDecompress");
-    for (size_t i = 0; i < 8 * 2 * 3; i += 3)
-        if (decoded[i] != 0xFE || decoded[i + 1] != 0xFF || decoded[i + 2] != 0xFE) return Fail("decoded bytes");
-    for (size_t i = 8 * 2 * 3; i < decoded.size(); ++i)
-        if (decoded[i] != 0xA5) return Fail("wrote past the frame");
-    ICClose(codec);
-    std::printf("present: decoded with %ls\n", info.szDriver);
-    return 0;
+    return winetest::Finish("install_client present");
 }
 
 int ExpectAbsent() {
-    BITMAPINFOHEADER input = InputHeader(InputLayout::Yuy2, 8, 2);
-    HIC codec = ICLocate(ICTYPE_VIDEO, 0, &input, nullptr, ICMODE_DECOMPRESS);
-    if (codec) {
-        ICClose(codec);
-        return Fail("a YUY2 decompressor is still installed");
+    for (InputLayout layout : Layouts) {
+        for (Way way : Ways) {
+            SetCase(way, layout);
+            BITMAPINFOHEADER input = winetest::InputHeader(layout, Width, Height);
+            HIC codec = Find(way, layout, &input, nullptr);
+            WT_CHECK(codec == nullptr);
+            if (codec) ICClose(codec);
+        }
     }
-    std::printf("absent: no YUY2 decompressor\n");
-    return 0;
+    return winetest::Finish("install_client absent");
 }
 
 }  // namespace
