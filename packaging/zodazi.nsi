@@ -156,9 +156,10 @@ Section "Uninstall"
     Call un.UnregisterDriver
   ${EndIf}
 
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; The folder goes last: once it is gone, the uninstall is complete.
   Delete "$INSTDIR\INSTALL.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

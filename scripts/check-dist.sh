@@ -1,30 +1,49 @@
-#!/bin/sh
+#!/bin/bash
 # Makes the release archive into a scratch folder and checks what it holds:
-# both DLLs export DriverProc at ordinal 1 alone and import only system DLLs, and every file the
-# installer names is in the archive.
-set -eu
+# every file a user is told about, the files the .inf names, SHA256SUMS over
+# all the other files and matching them, the setup program an NSIS installer
+# for 32-bit Windows, both DLLs exporting DriverProc at ordinal 1 alone and
+# importing only system DLLs, and the version written into the texts.
+# Usage: check-dist.sh scratch-folder
+set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
 fail() { echo "check-dist: $*" >&2; exit 1; }
+version=$(sed -n 's/^project(zodazi VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+setup="zodazi-$version-setup.exe"
 
 rm -rf "$out"
-sh "$root/scripts/dist.sh" "$out" >/dev/null
-zip=$(ls "$out"/zodazi-*.zip)
-list=$(python3 -m zipfile -l "$zip" | awk 'NR > 1 { print $1 }' | sed 's|.*/||' | grep -v '^$')
-
-for file in zodazi32.dll zodazi64.dll zodazi.inf INSTALL.txt LICENSE.txt; do
-    echo "$list" | grep -qx "$file" || fail "$file is not in the archive"
-done
-
-# The files the installer copies, from its source-disk list.
-named=$(sed -n '/^\[SourceDisksFiles\]/,/^\[/{/^[^[;]/s/=.*//p}' "$root/packaging/zodazi.inf")
-[ -n "$named" ] || fail "the installer names no files"
-for file in $named; do
-    echo "$list" | grep -qx "$file" || fail "the installer names $file, which is not in the archive"
-done
-
+bash "$root/scripts/dist.sh" "$out" >/dev/null
+zip="$out/zodazi-$version.zip"
+[[ -f $zip ]] || fail "no $zip"
 (cd "$out" && python3 -m zipfile -e "$zip" unpacked)
-for dll in "$out"/unpacked/zodazi-*/zodazi32.dll "$out"/unpacked/zodazi-*/zodazi64.dll; do
+folder="$out/unpacked/zodazi-$version"
+[[ -d $folder ]] || fail "the archive has no folder zodazi-$version"
+
+for file in zodazi32.dll zodazi64.dll zodazi.inf INSTALL.txt LICENSE.txt "$setup" SHA256SUMS; do
+    [[ -s $folder/$file ]] || fail "$file is not in the archive"
+done
+
+# The files the .inf copies, from its source-disk list.
+named=$(sed -n '/^\[SourceDisksFiles\]/,/^\[/{/^[^[;]/s/=.*//p}' "$folder/zodazi.inf")
+[[ -n $named ]] || fail "the .inf names no files"
+for file in $named; do
+    [[ -f $folder/$file ]] || fail "the .inf names $file, which is not in the archive"
+done
+grep -qx "DriverVer=[0-9/]*,$version\.0" "$folder/zodazi.inf" || fail "the .inf's DriverVer is not $version.0"
+
+listed=$(awk '{ print $2 }' "$folder/SHA256SUMS" | sort)
+present=$(cd "$folder" && ls | grep -vx SHA256SUMS | sort)
+[[ $listed == "$present" ]] || fail "SHA256SUMS lists $(echo $listed), the folder holds $(echo $present)"
+(cd "$folder" && sha256sum --quiet --strict -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
+
+file -b "$folder/$setup" | grep -q '^PE32 executable (GUI) Intel 80386.*Nullsoft Installer' ||
+    fail "$setup is not an NSIS installer for 32-bit Windows: $(file -b "$folder/$setup")"
+! grep -q '@VERSION@' "$folder/INSTALL.txt" || fail "INSTALL.txt still holds @VERSION@"
+grep -qF "$setup" "$folder/INSTALL.txt" || fail "INSTALL.txt does not name $setup"
+
+for dll in "$folder/zodazi32.dll" "$folder/zodazi64.dll"; do
     sh "$root/scripts/check-dll-exports.sh" x86_64-w64-mingw32-objdump "$dll" >/dev/null || fail "$dll"
 done
-echo "check-dist: $zip holds both DLLs, the installer and what it names"
+echo "check-dist: $zip:"
+(cd "$folder" && ls -l --time-style=+ | awk 'NR > 1 { printf "    %9d  %s\n", $5, $6 }')

@@ -1,44 +1,269 @@
-#!/bin/sh
-# Installs the release folder with the platform's own INF installer in the
-# isolated prefix (installing changes the system folders and the driver
-# registry that the other Wine tests use), checks that clients of both
-# architectures that never call ICInstall find and use the driver, uninstalls,
-# and checks that files, registry values and the driver are gone.
-# Usage: check-install.sh scratch-folder client32.exe client64.exe
-set -eu
+#!/bin/bash
+# Installs the release archive into a Wine prefix the ways its install text
+# gives, and checks what users rely on: the DLL of each architecture in that
+# architecture's system folder, the driver and codec-list values in each
+# registry view, clients of both architectures that never call ICInstall
+# finding the driver for YUY2 and I420 and decoding with it; then uninstalls
+# and checks that all of it is gone while another driver's values stay.
+# Prints the registry values it saw before and after.
+#
+# Usage: check-install.sh inf|setup|text scratch-folder client32.exe client64.exe
+#   inf    the .inf through the 64-bit rundll32, in the isolated prefix
+#   setup  the setup program, silently, in the isolated prefix: refused over
+#          a newer version, installed twice, its installed-programs entry,
+#          uninstalled
+#   text   the Wine command lines of INSTALL.txt run verbatim in fresh 64-bit
+#          and 32-bit prefixes; the README's must be the same lines
+set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$1 client32=$2 client64=$3
-fail() { echo "check-install: $*" >&2; exit 1; }
+mode=$1 out=$2 client32=$3 client64=$4
+fail() { echo "check-install: $mode: $*" >&2; exit 1; }
 
-export WINEPREFIX="$root/build/wineprefix-isolated" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
-wine64=$(dpkg -L wine64 | grep 'wine/wine64$')
-sh "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
-exec 9>"$WINEPREFIX.in-use"
-flock 9
 
-rm -rf "$out"
-sh "$root/scripts/dist.sh" "$out" >/dev/null
-release=$(ls -d "$out"/zodazi-*/)
-system64="$WINEPREFIX/drive_c/windows/system32/zodazi.dll"
-system32="$WINEPREFIX/drive_c/windows/syswow64/zodazi.dll"
-key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Drivers32'
+drivers='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Drivers32'
+descriptions='HKLM\Software\Microsoft\Windows NT\CurrentVersion\drivers.desc'
+programs='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\zodazi'
+version=$(sed -n 's/^project(zodazi VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+cleanups=()
+cleanup() {
+    local step
+    for step in "${cleanups[@]}"; do eval "$step" || true; done
+}
+trap cleanup EXIT
 
-registered() { wine reg query "$key" /v vidc.YUY2 "/reg:$1" 2>/dev/null | grep -q 'zodazi\.dll'; }
-inf() { (cd "$release" && "$wine64" rundll32 setupapi.dll,InstallHinfSection "$1" 132 '.\zodazi.inf'); }
+# Points the Wine commands at a prefix: its folders, its registry views and
+# a server that stays up between the many short programs.
+use_prefix() {
+    export WINEPREFIX=$1
+    arch=$2
+    windows=$WINEPREFIX/drive_c/windows
+    program_dir="$WINEPREFIX/drive_c/Program Files/zodazi"
+    views=(32)
+    [[ $arch == 64 ]] && views=(64 32)
+    wineserver -p 2>/dev/null || true  # fails when one is running already
+}
 
-inf DefaultUninstall  # a run that died half-way may have left an install behind
-inf DefaultInstall
-file -b "$system64" | grep -q 'PE32+ .*x86-64' || fail "no 64-bit driver in the 64-bit system folder"
-file -b "$system32" | grep -q 'PE32 .*80386' || fail "no 32-bit driver in the 32-bit system folder"
-registered 64 || fail "the 64-bit registry view does not name the driver"
-registered 32 || fail "the 32-bit registry view does not name the driver"
-wine "$client32" present || fail "32-bit client"
-wine "$client64" present || fail "64-bit client"
+# "Drivers32 name=data" lines of one registry view.
+registry() {
+    local key label values
+    for label in Drivers32 drivers.desc Uninstall; do
+        case $label in
+            Drivers32) key=$drivers ;;
+            drivers.desc) key=$descriptions ;;
+            Uninstall) key=$programs ;;
+        esac
+        values=$(wine reg query "$key" "/reg:$1" 2>/dev/null) || continue  # no such key
+        tr -d '\r' <<<"$values" | awk -F '    ' -v label="$label" '/^    [^ ]/ { print label " " $2 "=" $4 }'
+    done
+}
 
-inf DefaultUninstall
-[ ! -e "$system64" ] && [ ! -e "$system32" ] || fail "uninstall left driver files behind"
-! registered 64 && ! registered 32 || fail "uninstall left registry values behind"
-wine "$client32" absent || fail "32-bit client after uninstall"
-wine "$client64" absent || fail "64-bit client after uninstall"
-echo "check-install: installed, used by both architectures and removed"
+show_registry() {
+    local view
+    for view in "${views[@]}"; do
+        echo "registry $1, $view-bit view:"
+        registry "$view" | sed 's/^/    /'
+    done
+}
+
+add_foreign_values() {
+    local view
+    for view in "${views[@]}"; do
+        wine reg add "$drivers" /v vidc.XXXX /d foreign.dll /f "/reg:$view" >/dev/null
+        wine reg add "$descriptions" /v foreign.dll /d "Foreign Decoder" /f "/reg:$view" >/dev/null
+    done
+}
+
+# Whatever an interrupted run or another test left in the isolated prefix.
+reset_prefix() {
+    local view value
+    rm -f "$windows/system32/zodazi.dll" "$windows/syswow64/zodazi.dll"
+    rm -rf "$program_dir"
+    for view in "${views[@]}"; do
+        for value in vidc.YUY2 vidc.I420 vidc.XXXX; do
+            wine reg delete "$drivers" /v "$value" /f "/reg:$view" >/dev/null 2>&1 || true
+        done
+        for value in zodazi.dll foreign.dll; do
+            wine reg delete "$descriptions" /v "$value" /f "/reg:$view" >/dev/null 2>&1 || true
+        done
+        wine reg delete "$programs" /f "/reg:$view" >/dev/null 2>&1 || true
+    done
+}
+
+machine_is() {  # machine_is file "PE32+ .*x86-64"
+    [[ -f $1 ]] && file -b "$1" | grep -q "$2"
+}
+
+check_installed() {
+    local view state
+    echo "check-install: $mode: $1"
+    if [[ $arch == 64 ]]; then
+        machine_is "$windows/system32/zodazi.dll" 'PE32+ .*x86-64' || fail "$1: no 64-bit driver in system32"
+        machine_is "$windows/syswow64/zodazi.dll" 'PE32 .*80386' || fail "$1: no 32-bit driver in syswow64"
+    else
+        machine_is "$windows/system32/zodazi.dll" 'PE32 .*80386' || fail "$1: no 32-bit driver in system32"
+    fi
+    show_registry "$1"
+    for view in "${views[@]}"; do
+        state=$(registry "$view")
+        for line in "Drivers32 vidc.YUY2=zodazi.dll" "Drivers32 vidc.I420=zodazi.dll" \
+            "drivers.desc zodazi.dll=Quarn YUV Decoder" "Drivers32 vidc.XXXX=foreign.dll" \
+            "drivers.desc foreign.dll=Foreign Decoder"; do
+            grep -qxF "$line" <<<"$state" || fail "$1: the $view-bit view lacks $line"
+        done
+    done
+    wine "$client32" present || fail "$1: the 32-bit client"
+    [[ $arch == 32 ]] || wine "$client64" present || fail "$1: the 64-bit client"
+}
+
+check_removed() {
+    local view state
+    echo "check-install: $mode: $1"
+    [[ ! -e $windows/system32/zodazi.dll && ! -e $windows/syswow64/zodazi.dll ]] ||
+        fail "$1: driver files are left behind"
+    [[ ! -e $program_dir ]] || fail "$1: $program_dir is left behind"
+    show_registry "$1"
+    for view in "${views[@]}"; do
+        state=$(registry "$view")
+        ! grep -E '^(Drivers32 vidc\.(YUY2|I420)|drivers\.desc zodazi\.dll|Uninstall )' <<<"$state" ||
+            fail "$1: values are left behind in the $view-bit view"
+        grep -qxF "Drivers32 vidc.XXXX=foreign.dll" <<<"$state" && grep -qxF "drivers.desc foreign.dll=Foreign Decoder" <<<"$state" ||
+            fail "$1: another driver's values went with it in the $view-bit view"
+    done
+    wine "$client32" absent || fail "$1: the 32-bit client"
+    [[ $arch == 32 ]] || wine "$client64" absent || fail "$1: the 64-bit client"
+}
+
+# The uninstaller runs on from a copy of itself after the command returns;
+# it removes its folder last.
+wait_for_uninstaller() {
+    local _
+    for _ in $(seq 300); do
+        [[ -e $program_dir ]] || return 0
+        sleep 0.1
+    done
+}
+
+check_programs_entry() {
+    local state line
+    state=$(registry "${views[0]}")
+    for line in "Uninstall DisplayName=zodazi video decompressor" "Uninstall DisplayVersion=$version" \
+        "Uninstall Publisher=The zodazi developers" \
+        "Uninstall UninstallString=\"C:\\Program Files\\zodazi\\uninstall.exe\"" \
+        "Uninstall QuietUninstallString=\"C:\\Program Files\\zodazi\\uninstall.exe\" /S"; do
+        grep -qxF "$line" <<<"$state" || fail "the installed-programs entry lacks $line"
+    done
+    grep -qE '^Uninstall EstimatedSize=0x[1-9a-f][0-9a-f]+$' <<<"$state" || fail "no estimated size"
+    [[ -f $program_dir/uninstall.exe ]] || fail "no uninstaller in $program_dir"
+}
+
+make_release() {
+    rm -rf "$out"
+    bash "$root/scripts/dist.sh" "$out" >/dev/null
+    release=$(ls -d "$out"/zodazi-*/)
+    setup=$(ls "$release"zodazi-*-setup.exe)
+}
+
+# The isolated prefix, shared with other tests that change it.
+use_isolated_prefix() {
+    sh "$root/scripts/wine-prefix.sh" "$root/build/wineprefix-isolated"
+    exec 9>"$root/build/wineprefix-isolated.in-use"
+    flock 9
+    use_prefix "$root/build/wineprefix-isolated" 64
+    cleanups+=("reset_prefix; wineserver -k")
+    reset_prefix
+    add_foreign_values
+}
+
+check_inf() {
+    local system_rundll32='C:\windows\sysnative\rundll32.exe'
+    inf() { (cd "$release" && wine cmd /c "$system_rundll32 setupapi.dll,InstallHinfSection $1 132 .\\zodazi.inf"); }
+    show_registry "before install"
+    inf DefaultInstall
+    check_installed "installed with the .inf"
+    inf DefaultUninstall
+    check_removed "uninstalled with the .inf"
+}
+
+check_setup() {
+    local status=0
+    wine reg add "$programs" /v DisplayVersion /d 99.0.0 /f /reg:64 >/dev/null
+    wine "$setup" /S || status=$?
+    [[ $status != 0 ]] || fail "installed over a newer version"
+    [[ ! -e $windows/system32/zodazi.dll && ! -e $windows/syswow64/zodazi.dll ]] ||
+        fail "copied files although a newer version is installed"
+    wine reg delete "$programs" /f /reg:64 >/dev/null
+    echo "check-install: $mode: refused to install over 99.0.0 (exit code $status)"
+
+    show_registry "before install"
+    wine "$setup" /S || fail "the setup program failed"
+    check_installed "installed by the setup program"
+    check_programs_entry
+    wine "$setup" /S || fail "the second install failed"
+    check_installed "installed a second time"
+    check_programs_entry
+    wine 'C:\Program Files\zodazi\uninstall.exe' /S || fail "the uninstaller failed"
+    wait_for_uninstaller
+    check_removed "uninstalled by the uninstaller"
+}
+
+# The marked command blocks of a text: a "# Wine, <kind> prefix: ..." line
+# and the commands under it, each block on one line, commands joined by a
+# tab.
+command_blocks() {
+    awk '
+        /^    # Wine, / { if (block != "") print block; block = substr($0, 5); next }
+        block != "" && /^    [^ ]/ { block = block "\t" substr($0, 5); next }
+        block != "" { print block; block = "" }
+        END { if (block != "") print block }
+    ' "$1"
+}
+
+check_text() {
+    local blocks readme_blocks block tag install uninstall extra kind prefix
+    blocks=$(command_blocks "$release/INSTALL.txt")
+    [[ -n $blocks ]] || fail "INSTALL.txt marks no Wine command lines"
+    readme_blocks=$(command_blocks "$root/README.md")
+    [[ -n $readme_blocks ]] || fail "the README marks no Wine command lines"
+    while IFS= read -r block; do
+        grep -qxF "$block" <<<"$blocks" || fail "the README's lines differ from INSTALL.txt's: $block"
+    done <<<"$readme_blocks"
+
+    mkdir -p "$out/prefixes"
+    cleanups+=("WINEPREFIX='$out/prefixes/64' wineserver -k; WINEPREFIX='$out/prefixes/32' wineserver -k; rm -rf '$out/prefixes'")
+    # Read from fd 3: Wine programs in the loop may read standard input.
+    while IFS=$'\t' read -r -u 3 tag install uninstall extra; do
+        [[ -n $install && -n $uninstall && -z ${extra:-} ]] || fail "not an install and an uninstall line: $tag"
+        case $tag in
+            "# Wine, any prefix"*) kind="64 32" ;;
+            "# Wine, 64-bit prefix"*) kind=64 ;;
+            "# Wine, 32-bit prefix"*) kind=32 ;;
+            *) fail "unknown kind of prefix: $tag" ;;
+        esac
+        for prefix in $kind; do
+            if [[ ! -f $out/prefixes/$prefix/system.reg ]]; then
+                WINEARCH=win$prefix sh "$root/scripts/wine-prefix.sh" "$out/prefixes/$prefix" >/dev/null
+            fi
+            use_prefix "$out/prefixes/$prefix" "$prefix"
+            add_foreign_values
+            echo "check-install: $mode: $prefix-bit prefix: $install"
+            show_registry "before install"
+            (cd "$release" && bash -c "$install") || fail "$install"
+            check_installed "$prefix-bit prefix, installed as printed"
+            echo "check-install: $mode: $prefix-bit prefix: $uninstall"
+            (cd "$release" && bash -c "$uninstall") || fail "$uninstall"
+            wait_for_uninstaller
+            check_removed "$prefix-bit prefix, uninstalled as printed"
+        done
+    done 3<<<"$blocks"
+}
+
+make_release
+case $mode in
+    inf) use_isolated_prefix; check_inf ;;
+    setup) use_isolated_prefix; check_setup ;;
+    text) check_text ;;
+    *) fail "unknown mode" ;;
+esac
+echo "check-install: $mode: installed, used by both architectures and removed"
