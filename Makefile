@@ -50,8 +50,9 @@ bench: deps
 demo: deps
 	sh scripts/demo.sh
 
+# The release archive under build/dist; builds the DLLs it packs.
 dist: deps
-	sh scripts/dist.sh
+	bash scripts/dist.sh
 
 clean:
 	rm -rf build

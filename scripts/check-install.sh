@@ -12,8 +12,9 @@
 #   setup  the setup program, silently, in the isolated prefix: refused over
 #          a newer version, installed twice, its installed-programs entry,
 #          uninstalled
-#   text   the Wine command lines of INSTALL.txt run verbatim in fresh 64-bit
-#          and 32-bit prefixes; the README's must be the same lines
+#   text   the command lines of INSTALL.txt run verbatim in fresh 64-bit and
+#          32-bit prefixes, the Wine ones in a shell, the Windows ones in the
+#          command prompt; the README's must be the same lines
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=$1 out=$2 client32=$3 client64=$4
@@ -208,24 +209,44 @@ check_setup() {
     check_removed "uninstalled by the uninstaller"
 }
 
-# The marked command blocks of a text: a "# Wine, <kind> prefix: ..." line
-# and the commands under it, each block on one line, commands joined by a
-# tab.
+# The marked command blocks of a text: a "# Wine, <kind> prefix: ..." or
+# "rem Windows: ..." line and the commands under it, each block on one line,
+# commands joined by a tab.
 command_blocks() {
     awk '
-        /^    # Wine, / { if (block != "") print block; block = substr($0, 5); next }
+        /^    (# Wine, |rem Windows: )/ { if (block != "") print block; block = substr($0, 5); next }
         block != "" && /^    [^ ]/ { block = block "\t" substr($0, 5); next }
         block != "" { print block; block = "" }
         END { if (block != "") print block }
     ' "$1"
 }
 
+# Runs a printed line in the release folder: a Wine line in a shell, a
+# Windows line from a batch file in the prefix's own command prompt (the
+# 64-bit one in a 64-bit prefix, as on 64-bit Windows).
+run_printed() {
+    local batch
+    echo "check-install: $mode: $arch-bit prefix: $2"
+    if [[ $1 == shell ]]; then
+        (cd "$release" && bash -c "$2")
+    else
+        batch="$out/printed.bat"
+        printf '%s\r\n' "@$2" > "$batch"
+        (cd "$release" && "$(command_prompt_loader)" cmd /c "$(winepath -w "$batch")")
+    fi
+}
+
+command_prompt_loader() {
+    if [[ $arch == 64 ]]; then dpkg -L wine64 | grep 'wine/wine64$'; else echo wine; fi
+}
+
 check_text() {
-    local blocks readme_blocks block tag install uninstall extra kind prefix
+    local blocks readme_blocks block tag install uninstall extra kind shell prefix
     blocks=$(command_blocks "$release/INSTALL.txt")
-    [[ -n $blocks ]] || fail "INSTALL.txt marks no Wine command lines"
+    grep -q '^# Wine, ' <<<"$blocks" || fail "INSTALL.txt marks no Wine command lines"
+    grep -q '^rem Windows: ' <<<"$blocks" || fail "INSTALL.txt marks no Windows command lines"
     readme_blocks=$(command_blocks "$root/README.md")
-    [[ -n $readme_blocks ]] || fail "the README marks no Wine command lines"
+    [[ -n $readme_blocks ]] || fail "the README marks no command lines"
     while IFS= read -r block; do
         grep -qxF "$block" <<<"$blocks" || fail "the README's lines differ from INSTALL.txt's: $block"
     done <<<"$readme_blocks"
@@ -235,10 +256,12 @@ check_text() {
     # Read from fd 3: Wine programs in the loop may read standard input.
     while IFS=$'\t' read -r -u 3 tag install uninstall extra; do
         [[ -n $install && -n $uninstall && -z ${extra:-} ]] || fail "not an install and an uninstall line: $tag"
+        shell=shell
         case $tag in
             "# Wine, any prefix"*) kind="64 32" ;;
             "# Wine, 64-bit prefix"*) kind=64 ;;
             "# Wine, 32-bit prefix"*) kind=32 ;;
+            "rem Windows: "*) kind="64 32" shell=cmd ;;
             *) fail "unknown kind of prefix: $tag" ;;
         esac
         for prefix in $kind; do
@@ -247,12 +270,10 @@ check_text() {
             fi
             use_prefix "$out/prefixes/$prefix" "$prefix"
             add_foreign_values
-            echo "check-install: $mode: $prefix-bit prefix: $install"
             show_registry "before install"
-            (cd "$release" && bash -c "$install") || fail "$install"
+            run_printed "$shell" "$install" || fail "$install"
             check_installed "$prefix-bit prefix, installed as printed"
-            echo "check-install: $mode: $prefix-bit prefix: $uninstall"
-            (cd "$release" && bash -c "$uninstall") || fail "$uninstall"
+            run_printed "$shell" "$uninstall" || fail "$uninstall"
             wait_for_uninstaller
             check_removed "$prefix-bit prefix, uninstalled as printed"
         done
