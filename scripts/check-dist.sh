@@ -13,7 +13,7 @@ version=$(sed -n 's/^project(zodazi VERSION \([0-9.]*\).*/\1/p' "$root/CMakeList
 setup="zodazi-$version-setup.exe"
 
 rm -rf "$out"
-bash "$root/scripts/dist.sh" "$out" >/dev/null
+bash "$root/scripts/dist.sh" "$out"
 zip="$out/zodazi-$version.zip"
 [[ -f $zip ]] || fail "no $zip"
 (cd "$out" && python3 -m zipfile -e "$zip" unpacked)

@@ -161,7 +161,7 @@ check_programs_entry() {
 
 make_release() {
     rm -rf "$out"
-    bash "$root/scripts/dist.sh" "$out" >/dev/null
+    bash "$root/scripts/dist.sh" "$out"
     release=$(ls -d "$out"/zodazi-*/)
     setup=$(ls "$release"zodazi-*-setup.exe)
 }

@@ -23,11 +23,14 @@ for arch in win32 win64; do
     if [[ ! -f $root/build/$arch/build.ninja ]]; then
         cmake -S "$root" -B "$root/build/$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
     fi
-    cmake --build "$root/build/$arch" --target zodazi >/dev/null
+    cmake --build "$root/build/$arch" --target zodazi
 done
 flock -u 8
 
 rm -rf "${stage:?}" "$out/$name.zip"
+# A failed run leaves no half-made release behind.
+finished=
+trap '[[ -n $finished ]] || rm -rf "$stage" "$out/$name.zip"' EXIT
 mkdir -p "$stage"
 i686-w64-mingw32-strip -o "$stage/zodazi32.dll" "$root/build/win32/zodazi.dll"
 x86_64-w64-mingw32-strip -o "$stage/zodazi64.dll" "$root/build/win64/zodazi.dll"
@@ -35,7 +38,8 @@ cp "$root/packaging/zodazi.inf" "$stage/"
 sed "s/@VERSION@/$version/g" "$root/packaging/INSTALL.txt" > "$stage/INSTALL.txt"
 cp "$root/LICENSE" "$stage/LICENSE.txt"
 makensis -V2 -DVERSION="$version" -DRELEASE="$stage" -DOUTFILE="$stage/$name-setup.exe" \
-    -DCOPYRIGHT="$copyright" "$root/packaging/zodazi.nsi" >/dev/null
+    -DCOPYRIGHT="$copyright" "$root/packaging/zodazi.nsi"
 (cd "$stage" && sha256sum -- *.dll *.inf *.exe *.txt > SHA256SUMS)
 (cd "$out" && python3 -m zipfile -c "$name.zip" "$name")
+finished=1
 echo "dist: $out/$name.zip"
