@@ -1,58 +1,66 @@
-#!/bin/sh
-# Plays a two-colour YUY2 AVI (red over blue) through the platform's playback
-# window on a virtual screen, takes a screenshot, and checks that the window
-# shows the decoded picture: red in the top half, blue in the bottom half.
-# Usage: check-playback.sh playback_window.exe zodazi.dll scratch-folder [screenshot.png]
-set -eu
+#!/bin/bash
+# Shows movies in real windows on a virtual screen, with DrawDib or with the
+# platform's playback window (MCIWnd), takes a screenshot of each, and checks
+# every pixel of the picture on screen against the frame the scalar reference
+# decodes. The screen is 24 bits deep, where a 24-bit bitmap reaches it
+# unchanged, so every pixel must match exactly.
+# Usage: check-playback.sh <drawdib|mciwnd> playback_window.exe zodazi.dll \
+#            media-folder screen_compare scratch-folder <yuy2|i420>:<W>x<H>...
+# The media folder holds what make-test-avis.sh writes for each clip. The
+# screenshots are left in the scratch folder as <mode>-<layout>-<W>x<H>.png.
+set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=$1 dll=$2 out=$3 shot=${4:-$3/screenshot.png}
+mode=$1 program=$2 dll=$3 media=$4 compare=$5 out=$6
+shift 6
 fail() { echo "check-playback: $*" >&2; exit 1; }
+[ -x "$compare" ] || fail "no screen_compare at $compare: build the native tree first (make native)"
 
 rm -rf "$out"
-mkdir -p "$out" "$(dirname "$shot")"
-ffmpeg -loglevel error -y -f lavfi \
-    -i "color=c=red:s=320x120:d=1:r=10[t];color=c=blue:s=320x120:d=1:r=10[b];[t][b]vstack" \
-    -c:v rawvideo -pix_fmt yuyv422 "$out/movie.avi"
+mkdir -p "$out"
 
-display=
-for n in 91 92 93 94 95 96 97 98 99; do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-[ -n "$display" ] || fail "no free X display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display number itself and writes it once it
+# listens, so runs started at the same time never share a screen.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+[ -s "$out/display" ] || fail "the virtual screen did not start"
+display=":$(cat "$out/display")"
 
 export WINEPREFIX="$root/build/wineprefix-isolated" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 sh "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
 exec 9>"$WINEPREFIX.in-use"
 flock 9
 export DISPLAY="$display"
-# A wineserver left from a headless run has no desktop on this screen.
+# A wineserver left from an earlier run has no desktop on this screen.
 wineserver -k 2>/dev/null || true
+trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 
-wine "$program" "$(winepath -w "$dll")" "$(winepath -w "$out/movie.avi")" \
-    "$(winepath -w "$out/ready")" "$(winepath -w "$out/done")" &
-player=$!
-for _ in $(seq 200); do [ -s "$out/ready" ] && break; sleep 0.1; done
-[ -s "$out/ready" ] || { kill $player 2>/dev/null; fail "the player did not show the movie"; }
-import -display "$display" -window root "$shot"
-touch "$out/done"
-wait $player || fail "the player failed"
-wineserver -k 2>/dev/null || true
-
-read -r x y < "$out/ready"
-pixel() { convert-im6.q16 "$shot" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:; }
-near() {  # near "r g b" R G B: every channel within 8
-    set -- $1 "$2" "$3" "$4"
-    [ $(( ($1 - $4) * ($1 - $4) <= 64 && ($2 - $5) * ($2 - $5) <= 64 && ($3 - $6) * ($3 - $6) <= 64 )) = 1 ]
-}
-for spot in "40 30" "160 60" "280 100"; do
-    set -- $spot
-    top=$(pixel $((x + $1)) $((y + $2)))
-    bottom=$(pixel $((x + $1)) $((y + 120 + $2)))
-    near "$top" 253 0 0 || fail "top half at $1,$2 is $top, not red"
-    near "$bottom" 0 1 253 || fail "bottom half at $1,$2 is $bottom, not blue"
+failed=0
+for clip in "$@"; do
+    layout=${clip%%:*} size=${clip#*:}
+    width=${size%x*} height=${size#*x}
+    name=$mode-$layout-$size
+    shot=$out/$name.png
+    rm -f "$out/ready" "$out/done"
+    wine "$program" "$mode" "$dll" "$media/$layout-$size.avi" "$out/ready" "$out/done" &
+    player=$!
+    for _ in $(seq 300); do [ -s "$out/ready" ] && break; sleep 0.1; done
+    if [ ! -s "$out/ready" ]; then
+        kill "$player" 2>/dev/null || true
+        wait "$player" || true
+        echo "check-playback: $name: the player did not show the movie" >&2
+        failed=1
+        continue
+    fi
+    import -display "$display" -window root "$shot"
+    touch "$out/done"
+    wait "$player" || { echo "check-playback: $name: the player failed" >&2; failed=1; }
+    read -r x y frame < "$out/ready"
+    convert-im6.q16 "$shot" -depth 8 "ppm:$out/screen.ppm"
+    echo "check-playback: $name: frame $frame at $x,$y, screenshot $shot"
+    "$compare" "$out/screen.ppm" "$x" "$y" "$media/$layout-$size.rgb24" "$width" "$height" "$frame" 0 || failed=1
 done
-echo "check-playback: the window shows the decoded movie ($shot)"
+rm -f "$out/screen.ppm"
+[ "$failed" = 0 ] || fail "$mode: a window did not show the decoded movie"
+echo "check-playback: $mode: every window showed the decoded movie"
