@@ -10,7 +10,9 @@
 # screenshots are left in the scratch folder as <mode>-<layout>-<W>x<H>.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-mode=$1 program=$2 dll=$3 media=$4 compare=$5 out=$6
+mode=$1 compare=$5
+# Wine is given host paths, which it reaches through its drive Z: from /.
+program=$(realpath "$2") dll=$(realpath "$3") media=$(realpath "$4") out=$(realpath -m "$6")
 shift 6
 fail() { echo "check-playback: $*" >&2; exit 1; }
 [ -x "$compare" ] || fail "no screen_compare at $compare: build the native tree first (make native)"

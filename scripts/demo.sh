@@ -3,7 +3,10 @@
 # video in YUY2 and in I420 with ffmpeg, plays each through Wine's Video for
 # Windows stack (AVIFile and the compression manager) with the driver, into
 # every output it serves and both orientations, on both architectures, and
-# writes each first decoded frame as a PNG under build/demo/.
+# writes each first decoded frame as a PNG under build/demo/. Then shows an
+# 854x480 movie, YUY2 and I420, in real windows on a virtual screen (DrawDib
+# and the platform's playback window), checks every pixel on screen against
+# the scalar reference, and keeps the screenshots under build/demo/windows/.
 set -eu
 
 # ffmpeg flags its AVI files AVIF_TRUSTCKTYPE and names every video chunk
@@ -36,6 +39,11 @@ for arch in win32 win64; do
     fi
     cmake --build "build/$arch" --target zodazi avi_playback playback_window
 done
+# The reference decode and the pixel check of the window screenshots.
+if [ ! -f build/native/CMakeCache.txt ]; then
+    cmake -S . -B build/native -G Ninja >/dev/null
+fi
+cmake --build build/native --target reference_frames screen_compare
 sh scripts/wine-prefix.sh
 
 out=$root/build/demo
@@ -74,9 +82,18 @@ for frame in "$out"/*.yuy2; do
     ffmpeg -nostdin -v error -y -f rawvideo -pix_fmt yuyv422 -video_size "$size" -i "$frame" "${frame%.yuy2}.png"
     rm "$frame"
 done
-echo "demo: playing a movie in the platform's playback window on a virtual screen"
-sh scripts/check-playback.sh build/win64/tests/wine/playback_window.exe build/win64/zodazi.dll \
-    "$root/build/playback-demo" "$out/playback-window.png" || status=1
-echo "demo: first frames and the playback window written as PNG files under build/demo/:"
-(cd "$out" && ls ./*.png | sed 's|^\./|  |')
+window_size=854x480
+echo "demo: showing a ${window_size} movie with DrawDib and in the platform's playback window"
+sh scripts/make-test-avis.sh "$out/window-media" build/native/tests/reference_frames \
+    "yuy2:$window_size" "i420:$window_size"
+for arch in win32 win64; do
+    for mode in drawdib mciwnd; do
+        bash scripts/check-playback.sh "$mode" "build/$arch/tests/wine/playback_window.exe" \
+            "build/$arch/zodazi.dll" "$out/window-media" build/native/tests/screen_compare \
+            "$out/windows/$arch-$mode" "yuy2:$window_size" "i420:$window_size" || status=1
+    done
+done
+rm -rf "$out/window-media"
+echo "demo: first frames and window screenshots written as PNG files under build/demo/:"
+(cd "$out" && find . -name '*.png' | sort | sed 's|^\./|  |')
 exit "$status"
