@@ -43,30 +43,28 @@ void Append(std::vector<std::uint8_t>& bytes, const void* data, std::size_t size
     bytes.insert(bytes.end(), first, first + size);
 }
 
-// The driver writes rows with no padding; a BMP file pads them to 4 bytes.
-bool WriteBitmap(const std::string& path, const OutputFormat& format, const std::uint8_t* bits) {
-    const BITMAPINFOHEADER& header = format.header;
+// The size of a device-independent bitmap, whose rows are padded to 4 bytes.
+std::size_t BitmapBytes(const BITMAPINFOHEADER& header) {
     const LONG rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     const std::size_t rowBytes = static_cast<std::size_t>(header.biWidth) * header.biBitCount / 8;
-    const std::size_t paddedRow = (rowBytes + 3) & ~static_cast<std::size_t>(3);
+    return ((rowBytes + 3) & ~static_cast<std::size_t>(3)) * static_cast<std::size_t>(rows);
+}
+
+// The frame is a device-independent bitmap, laid out as a BMP file holds it.
+bool WriteBitmap(const std::string& path, const OutputFormat& format, const std::uint8_t* bits) {
+    const BITMAPINFOHEADER& header = format.header;
     const std::size_t masks = header.biCompression == BI_BITFIELDS ? sizeof format.masks : 0;
 
     BITMAPFILEHEADER file = {};
     file.bfType = 0x4D42;  // "BM"
     file.bfOffBits = static_cast<DWORD>(sizeof file + sizeof header + masks);
-    file.bfSize = static_cast<DWORD>(file.bfOffBits + paddedRow * rows);
-    BITMAPINFOHEADER padded = header;
-    padded.biSizeImage = static_cast<DWORD>(paddedRow * rows);
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + BitmapBytes(header));
 
     std::vector<std::uint8_t> bytes;
     Append(bytes, &file, sizeof file);
-    Append(bytes, &padded, sizeof padded);
+    Append(bytes, &header, sizeof header);
     Append(bytes, format.masks, masks);
-    const std::uint8_t padding[3] = {};
-    for (LONG row = 0; row < rows; ++row) {
-        Append(bytes, bits + row * rowBytes, rowBytes);
-        Append(bytes, padding, paddedRow - rowBytes);
-    }
+    Append(bytes, bits, BitmapBytes(header));
     return WriteFile(path, bytes);
 }
 
@@ -88,7 +86,7 @@ bool Play(PAVISTREAM stream, const BITMAPINFOHEADER& source, OutputKind kind, bo
     OutputFormat format = winetest::OutputFormatFor(kind, width, bottomUp ? rows : -rows);
     BITMAPINFOHEADER& header = format.header;
     // avifil32 completes the size for bottom-up BI_RGB only.
-    header.biSizeImage = static_cast<DWORD>(width * rows * header.biBitCount / 8);
+    header.biSizeImage = static_cast<DWORD>(BitmapBytes(header));
 
     PGETFRAME frames = AVIStreamGetFrameOpen(stream, &header);
     if (!frames) {
