@@ -6,7 +6,8 @@
 //
 // The screenshot is a binary PPM of the whole screen; the picture's top-left
 // pixel sits at x, y. The reference file holds 24-bit frames as
-// reference_frames writes them: blue, green, red, top row first, no padding.
+// reference_frames writes them: blue, green, red, top row first, each row
+// padded to a multiple of 4 bytes.
 // A pixel differs when one of its channels is more than `tolerance` off.
 #include <algorithm>
 #include <cstdint>
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
 
     std::ifstream in(argv[4], std::ios::binary);
     const std::vector<std::uint8_t> reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t frameBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
+    const std::size_t frameBytes = rowBytes * static_cast<std::size_t>(height);
     if (reference.size() % frameBytes != 0 || reference.size() / frameBytes <= static_cast<std::size_t>(frame))
         return Fail(std::string(argv[4]) + " holds no frame " + std::to_string(frame) + " of " +
                     std::to_string(width) + "x" + std::to_string(height));
@@ -72,7 +74,8 @@ int main(int argc, char** argv) {
     for (long row = 0; row < height; ++row) {
         bool rowDiffers = false;
         for (long column = 0; column < width; ++column) {
-            const std::uint8_t* want = expected + (static_cast<std::size_t>(row) * width + column) * 3;
+            const std::uint8_t* want =
+                expected + static_cast<std::size_t>(row) * rowBytes + static_cast<std::size_t>(column) * 3;
             const std::uint8_t* got =
                 screen.rgb.data() + (static_cast<std::size_t>(y + row) * screen.width + x + column) * 3;
             // The reference is blue, green, red; the screenshot red, green, blue.
