@@ -47,7 +47,11 @@ for clip in "$@"; do
     rm -f "$out/ready" "$out/done"
     wine "$program" "$mode" "$dll" "$media/$layout-$size.avi" "$out/ready" "$out/done" &
     player=$!
-    for _ in $(seq 300); do [ -s "$out/ready" ] && break; sleep 0.1; done
+    # Up to 30 s, unless the player gives up first.
+    for _ in $(seq 300); do
+        [ -s "$out/ready" ] || ! kill -0 "$player" 2>/dev/null && break
+        sleep 0.1
+    done
     if [ ! -s "$out/ready" ]; then
         kill "$player" 2>/dev/null || true
         wait "$player" || true
