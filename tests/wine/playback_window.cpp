@@ -17,8 +17,10 @@
 #include <windows.h>
 #include <vfw.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tests/wine/wine_test_files.h"
