@@ -67,6 +67,6 @@ for clip in "$@"; do
     echo "check-playback: $name: frame $frame at $x,$y, screenshot $shot"
     "$compare" "$out/screen.ppm" "$x" "$y" "$media/$layout-$size.rgb24" "$width" "$height" "$frame" 0 || failed=1
 done
-rm -f "$out/screen.ppm"
+rm -f "$out/screen.ppm" "$out/ready" "$out/done" "$out/display"
 [ "$failed" = 0 ] || fail "$mode: a window did not show the decoded movie"
 echo "check-playback: $mode: every window showed the decoded movie"
