@@ -1,6 +1,7 @@
 // Opening an instance and describing the decoder.
 #include "driver/decoder_instance.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "driver/fourcc.h"
@@ -22,9 +23,9 @@ void CopyWide(WCHAR (&target)[N], const char* text) {
 
 DecoderInstance* DecoderInstance::Open(ICOPEN* open) {
     if (open->fccType != ICTYPE_VIDEO) return nullptr;
-    DecoderInstance* instance = new (std::nothrow) DecoderInstance;
-    open->dwError = instance ? ICERR_OK : ICERR_MEMORY;
-    return instance;
+    void* memory = std::malloc(sizeof(DecoderInstance));
+    open->dwError = memory ? ICERR_OK : ICERR_MEMORY;
+    return memory ? new (memory) DecoderInstance : nullptr;
 }
 
 LRESULT DecoderInstance::GetInfo(ICINFO* info, DWORD_PTR size) {

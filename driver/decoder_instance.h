@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "driver/decompress_request.h"
 #include "kernels/converters.h"
@@ -15,6 +16,10 @@ public:
     // Null for a compressor type other than "vidc" (dwError untouched) or when
     // no memory is left (dwError ICERR_MEMORY).
     static DecoderInstance* Open(ICOPEN* open);
+    // Instances live on the C runtime's heap: the C++ runtime's allocation
+    // functions would link its exception support into the library, which
+    // allocates a pool at every load and never frees it.
+    static void operator delete(void* memory) noexcept { std::free(memory); }
 
     LRESULT HandleMessage(DWORD_PTR driverId, HDRVR driver, UINT message, LPARAM lParam1, LPARAM lParam2);
 

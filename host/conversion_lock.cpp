@@ -1,7 +1,5 @@
 #include "host/conversion_lock.h"
 
-#include <thread>
-
 namespace zodazi {
 
 ConversionLock ProcessConversionLock;
@@ -17,7 +15,10 @@ void ConversionLock::Acquire() {
             initialised.store(1, std::memory_order_release);
         } else {
             // Another thread is initialising; nobody may enter before it is done.
-            while (initialised.load(std::memory_order_acquire) == 0) std::this_thread::yield();
+            // The platform's yield, which gives way even to a lower-priority
+            // initialiser: the C++ runtime's compiles to nothing under the
+            // win32 thread model, and the DLL links no C++ runtime anyway.
+            while (initialised.load(std::memory_order_acquire) == 0) SwitchToThread();
         }
     }
     EnterCriticalSection(&section);

@@ -1,4 +1,4 @@
-// Native fakes of DefDriverProc and the critical sections.
+// Native fakes of DefDriverProc, the critical sections and the thread yield.
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -15,6 +15,7 @@ std::atomic<int> sectionsDeleted{0};
 std::atomic<int> sectionsEntered{0};
 std::atomic<int> sectionsLeft{0};
 std::atomic<std::chrono::microseconds::rep> initDelay{0};
+std::atomic<int> threadYields{0};
 // Sections initialised and not yet deleted. A second initialisation of one
 // keeps its mutex, so that a test counts the fault instead of deadlocking.
 // Never destroyed: process-wide locks are deleted during static destruction.
@@ -61,6 +62,12 @@ void DeleteCriticalSection(CRITICAL_SECTION* section) {
     ++sectionsDeleted;
 }
 
+BOOL SwitchToThread() {
+    ++threadYields;
+    std::this_thread::yield();
+    return 1;
+}
+
 namespace fakes {
 
 std::vector<DriverCall>& DefDriverProcCalls() { return defDriverProcCalls; }
@@ -73,6 +80,8 @@ CriticalSectionCounts CriticalSectionCalls() {
 
 void SetCriticalSectionInitDelay(std::chrono::microseconds delay) { initDelay = delay.count(); }
 
+int ThreadYields() { return threadYields.load(); }
+
 void ResetDriverFakes() {
     defDriverProcCalls.clear();
     defDriverProcAnswer = 0;
@@ -81,6 +90,7 @@ void ResetDriverFakes() {
     sectionsEntered = 0;
     sectionsLeft = 0;
     initDelay = 0;
+    threadYields = 0;
 }
 
 }  // namespace fakes

@@ -35,8 +35,10 @@ CriticalSectionCounts CriticalSectionCalls();
 // How long InitializeCriticalSection takes, to widen the window in which a
 // second thread could slip past a one-time initialisation.
 void SetCriticalSectionInitDelay(std::chrono::microseconds delay);
+// Calls to SwitchToThread since the last reset.
+int ThreadYields();
 
-// Resets the DefDriverProc and critical-section fakes.
+// Resets the DefDriverProc, critical-section and yield fakes.
 void ResetDriverFakes();
 
 // GetVersionExA, given a record whose size field is right, fills

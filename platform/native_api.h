@@ -26,6 +26,9 @@ void EnterCriticalSection(CRITICAL_SECTION* section);
 void LeaveCriticalSection(CRITICAL_SECTION* section);
 void DeleteCriticalSection(CRITICAL_SECTION* section);
 
+// Gives the rest of the time slice to another ready thread.
+BOOL SwitchToThread();
+
 LRESULT DefDriverProc(DWORD_PTR dwDriverIdentifier, HDRVR hdrvr, UINT uMsg, LPARAM lParam1, LPARAM lParam2);
 
 // The calling thread's last error, as the platform keeps it.

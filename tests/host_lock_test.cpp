@@ -56,6 +56,8 @@ TEST_F(ConversionLockTest, FirstAcquisitionsAtOnceInitialiseOnceAndExclude) {
     EXPECT_EQ(guarded, Threads * Rounds);
     EXPECT_EQ(counts.entered, Threads * Rounds);
     EXPECT_EQ(counts.left, Threads * Rounds);
+    // Those that arrived during the initialisation gave way while they waited.
+    EXPECT_GT(fakes::ThreadYields(), 0);
 }
 
 TEST_F(ConversionLockTest, DeletedAtDestructionOnlyIfEverUsed) {
