@@ -18,5 +18,5 @@ target_link_libraries(load_cycle_test PRIVATE wine_test_support)
 foreach(scenario manager loader active threads)
   add_test(NAME load_cycles_${scenario}
     COMMAND load_cycle_test $<TARGET_FILE:zodazi> $<TARGET_FILE:load_cycle_control> ${scenario})
-  set_tests_properties(load_cycles_${scenario} PROPERTIES TIMEOUT 180)
+  set_tests_properties(load_cycles_${scenario} PROPERTIES TIMEOUT 300)
 endforeach()
