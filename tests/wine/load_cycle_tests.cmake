@@ -20,3 +20,16 @@ foreach(scenario manager loader active threads)
     COMMAND load_cycle_test $<TARGET_FILE:zodazi> $<TARGET_FILE:load_cycle_control> ${scenario})
   set_tests_properties(load_cycles_${scenario} PROPERTIES TIMEOUT 300)
 endforeach()
+
+# Outside NT both DLLs enumerate the display class at every load, and Wine's
+# device setup services keep 1 KB (2 KB on x64) of each enumeration: the
+# control keeps the same, which the comparison allows for. The program runs
+# under a name of its own, which is what Wine keys the version by; 1000
+# cycles, each load being slower by the enumeration.
+set(pre_nt_program ${CMAKE_CURRENT_BINARY_DIR}/load_cycle_test_pre_nt.exe)
+add_custom_command(TARGET load_cycle_test POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:load_cycle_test> ${pre_nt_program})
+add_test(NAME load_cycles_manager_pre_nt
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-run-pre-nt.sh ${pre_nt_program} $<TARGET_FILE:zodazi>
+          $<TARGET_FILE:load_cycle_control> manager 1000)
+set_tests_properties(load_cycles_manager_pre_nt PROPERTIES TIMEOUT 300)
