@@ -29,9 +29,11 @@ FrameConverter ChooseConverter(DWORD inputLayout, const BITMAPINFOHEADER& destin
 // short for them.
 bool I420SourceComplete(const BITMAPINFOHEADER& source) {
     if (source.biCompression != FourccI420 || source.biSizeImage == 0) return true;
-    // Two 32-bit magnitudes; a frame of 2^33 pixels or more outgrows any
-    // biSizeImage.
+    // A product of two 32-bit values. No frame has a negative size (the size
+    // checks that follow refuse it), and one of 2^33 pixels or more outgrows
+    // any biSizeImage.
     const std::int64_t pixels = static_cast<std::int64_t>(source.biWidth) * Magnitude(source.biHeight);
+    if (pixels <= 0) return true;
     if (pixels >= std::int64_t{1} << 33) return false;
     return source.biSizeImage >= pixels * 3 / 2;
 }

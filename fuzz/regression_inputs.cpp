@@ -43,9 +43,10 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-// An I420 header of 2^31 x 2^31 pixels that claims a 1-byte source.
-BITMAPINFOHEADER HugeShortI420() {
-    BITMAPINFOHEADER header = driver_test::Header(zodazi::FourccI420, 0x7FFFFFFF, INT32_MIN, 12);
+// An I420 header of about 2^62 pixels, of either sign, that claims a 1-byte
+// source.
+BITMAPINFOHEADER HugeShortI420(std::int32_t width) {
+    BITMAPINFOHEADER header = driver_test::Header(zodazi::FourccI420, width, INT32_MIN, 12);
     header.biSizeImage = 1;
     return header;
 }
@@ -57,7 +58,16 @@ const std::vector<RegressionInput>& RegressionInputs() {
         // The check that an I420 source is as long as its frame once formed
         // width x height x 3 in 64 bits, which such a header overflows.
         {"I420 frame of 2^62 pixels claiming one byte", InputBuilder(0)
-                                                            .Header(0, HugeShortI420())
+                                                            .Header(0, HugeShortI420(INT32_MAX))
+                                                            .Header(1, driver_test::Rgb(16, -4, 24))
+                                                            .OpenVideo(0)
+                                                            .Op(Operation::Frame)
+                                                            .Bytes({0, 1, 0})
+                                                            .U32(0)
+                                                            .Op(Operation::Close)
+                                                            .Take()},
+        {"I420 frame of -2^62 pixels claiming one byte", InputBuilder(0)
+                                                             .Header(0, HugeShortI420(-INT32_MAX))
                                                             .Header(1, driver_test::Rgb(16, -4, 24))
                                                             .OpenVideo(0)
                                                             .Op(Operation::Frame)
