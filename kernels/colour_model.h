@@ -1,13 +1,47 @@
-// The fixed-point BT.601 limited-range transform every kernel computes, its
-// constant table and the per-pixel step that scalar code and SIMD row tails
-// share. Functions here have internal linkage: this header is compiled into
-// files built for different instruction sets, and one copy must never stand
-// in for another.
+// The fixed-point BT.601 limited-range transform every row computes: its
+// constants, stated once and at compile time, the constant table built from
+// them, and the per-pixel step that the scalar rows use. Functions here have
+// internal linkage: this header is compiled into files built for different
+// instruction sets, and one copy must never stand in for another.
 #pragma once
 
 #include <cstdint>
 
 namespace zodazi {
+
+// One fixed-point factor: (x * gain) >> shift, the shift logical.
+struct FixedTerm {
+    int gain;
+    int shift;
+};
+
+namespace colour {
+
+constexpr FixedTerm Luma{149, 7};        // 149/128
+constexpr FixedTerm BlueFromU{129, 6};   // 129/64: 258/128 would not fit 16 bits
+constexpr FixedTerm RedFromV{204, 7};    // 204/128
+constexpr FixedTerm RedFromVYuy2{102, 6};  // the same factor where it shares blue's shift
+constexpr FixedTerm GreenFromU{50, 7};   // 50/128
+constexpr FixedTerm GreenFromV{104, 7};  // 104/128
+
+// The constant parts of the equations, one per channel: blue and red are
+// subtracted, green is added.
+constexpr int BlueOffset = 277;
+constexpr int GreenOffset = 136;
+constexpr int RedOffset = 223;
+
+constexpr int Apply(FixedTerm term, int x) { return (x * term.gain) >> term.shift; }
+
+// Both red forms give the same value for every Cr byte.
+constexpr bool RedFormsAgree() {
+    for (int v = 0; v < 256; ++v) {
+        if (Apply(RedFromV, v) != Apply(RedFromVYuy2, v)) return false;
+    }
+    return true;
+}
+static_assert(RedFormsAgree(), "the two red-from-Cr forms");
+
+}  // namespace colour
 
 // Four 16-bit lanes, lane 0 first in memory; every constant is loaded whole.
 struct alignas(8) Lanes {
@@ -15,28 +49,28 @@ struct alignas(8) Lanes {
 };
 
 struct Yuy2Coefficients {
-    Lanes LumaGain;        // 149: (Y * 149) >> 7
-    Lanes GreenOffset;     // 136, added
-    Lanes RedBlueOffsets;  // 223, 277, 223, 277
-    Lanes BlueRedOffsets;  // 277, 223, 277, 223
-    Lanes LowByteMask;     // 0x00FF
-    Lanes GreenFromUV;     // 50, 104 (>> 7)
-    Lanes BlueRedFromUV;   // 129, 102 (>> 6)
-    Lanes GreenFromVU;     // 104, 50 (>> 7)
-    Lanes RedBlueFromVU;   // 102, 129 (>> 6)
-    Lanes Green5Mask;      // bytes F8 F8 F8 F8 00 00 00 00
-    Lanes Green6Mask;      // bytes FC FC FC FC 00 00 00 00
+    Lanes LumaGain;
+    Lanes GreenOffset;
+    Lanes RedBlueOffsets;
+    Lanes BlueRedOffsets;
+    Lanes LowByteMask;
+    Lanes GreenFromUV;
+    Lanes BlueRedFromUV;
+    Lanes GreenFromVU;
+    Lanes RedBlueFromVU;
+    Lanes Green5Mask;  // bytes F8 F8 F8 F8 00 00 00 00
+    Lanes Green6Mask;  // bytes FC FC FC FC 00 00 00 00
 };
 
 struct I420Coefficients {
-    Lanes LumaGain;     // 149 (>> 7)
-    Lanes RedFromV;     // 204 (>> 7)
-    Lanes BlueFromU;    // 129 (>> 6)
-    Lanes RedOffset;    // 223
-    Lanes GreenOffset;  // 136
-    Lanes BlueOffset;   // 277
-    Lanes GreenFromU;   // 50 (>> 7)
-    Lanes GreenFromV;   // 104 (>> 7)
+    Lanes LumaGain;
+    Lanes RedFromV;
+    Lanes BlueFromU;
+    Lanes RedOffset;
+    Lanes GreenOffset;
+    Lanes BlueOffset;
+    Lanes GreenFromU;
+    Lanes GreenFromV;
 };
 
 struct CoefficientTableLayout {
@@ -44,7 +78,51 @@ struct CoefficientTableLayout {
     I420Coefficients i420;
 };
 
-extern const CoefficientTableLayout CoefficientTable;
+namespace colour {
+
+constexpr Lanes Repeat(int value) {
+    const auto v = static_cast<std::uint16_t>(value);
+    return {{v, v, v, v}};
+}
+
+constexpr Lanes Alternate(int first, int second) {
+    const auto a = static_cast<std::uint16_t>(first), b = static_cast<std::uint16_t>(second);
+    return {{a, b, a, b}};
+}
+
+constexpr Lanes LowHalf(int value) {
+    const auto v = static_cast<std::uint16_t>(value);
+    return {{v, v, 0, 0}};
+}
+
+}  // namespace colour
+
+// The table of four-lane constants, built from the values above.
+inline constexpr CoefficientTableLayout CoefficientTable = {
+    {
+        colour::Repeat(colour::Luma.gain),
+        colour::Repeat(colour::GreenOffset),
+        colour::Alternate(colour::RedOffset, colour::BlueOffset),
+        colour::Alternate(colour::BlueOffset, colour::RedOffset),
+        colour::Repeat(0x00FF),
+        colour::Alternate(colour::GreenFromU.gain, colour::GreenFromV.gain),
+        colour::Alternate(colour::BlueFromU.gain, colour::RedFromVYuy2.gain),
+        colour::Alternate(colour::GreenFromV.gain, colour::GreenFromU.gain),
+        colour::Alternate(colour::RedFromVYuy2.gain, colour::BlueFromU.gain),
+        colour::LowHalf(0xF8F8),
+        colour::LowHalf(0xFCFC),
+    },
+    {
+        colour::Repeat(colour::Luma.gain),
+        colour::Repeat(colour::RedFromV.gain),
+        colour::Repeat(colour::BlueFromU.gain),
+        colour::Repeat(colour::RedOffset),
+        colour::Repeat(colour::GreenOffset),
+        colour::Repeat(colour::BlueOffset),
+        colour::Repeat(colour::GreenFromU.gain),
+        colour::Repeat(colour::GreenFromV.gain),
+    },
+};
 
 namespace {
 
@@ -60,17 +138,15 @@ struct ChromaTerms {
 };
 
 inline ChromaTerms ChromaTermsOf(int u, int v) {
-    const I420Coefficients& c = CoefficientTable.i420;
+    using namespace colour;
     ChromaTerms terms;
-    terms.blue = ((u * c.BlueFromU.lane[0]) >> 6) - c.BlueOffset.lane[0];
-    terms.green = ((u * c.GreenFromU.lane[0]) >> 7) - c.GreenOffset.lane[0] + ((v * c.GreenFromV.lane[0]) >> 7);
-    terms.red = ((v * c.RedFromV.lane[0]) >> 7) - c.RedOffset.lane[0];
+    terms.blue = Apply(BlueFromU, u) - BlueOffset;
+    terms.green = Apply(GreenFromU, u) - GreenOffset + Apply(GreenFromV, v);
+    terms.red = Apply(RedFromV, v) - RedOffset;
     return terms;
 }
 
-inline int ScaledLuma(int y) {
-    return (y * CoefficientTable.i420.LumaGain.lane[0]) >> 7;
-}
+inline int ScaledLuma(int y) { return colour::Apply(colour::Luma, y); }
 
 // Writes blue, green, red.
 inline void StoreRgb24(int luma, const ChromaTerms& terms, std::uint8_t* out) {

@@ -1,10 +1,13 @@
+// What the processor and operating system let the rows use.
 #pragma once
-
-#include "kernels/kernel_table.h"
 
 namespace zodazi {
 
-// The highest variant level this processor and operating system can run.
+// The instruction-set levels the rows have variants for, in order.
+enum class CpuLevel { Scalar = 0, Sse2 = 1, Avx2 = 2 };
+
+// The highest level this processor and operating system can run, asked of
+// the processor on every call.
 CpuLevel DetectCpuLevel();
 
 }  // namespace zodazi

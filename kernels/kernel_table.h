@@ -1,12 +1,12 @@
-// The row steps in use, one table for the process, chosen from the
-// processor's features when the library loads.
+// The row variants of each instruction-set level: constant tables, nothing
+// chosen for the process. Whoever converts names the level; the driver takes
+// the level detected once at load.
 #pragma once
 
+#include "kernels/cpu_features.h"
 #include "kernels/row_functions.h"
 
 namespace zodazi {
-
-enum class CpuLevel { Scalar = 0, Sse2 = 1, Avx2 = 2 };
 
 struct KernelTable {
     Yuy2RowFn yuy2ToRgb24;
@@ -17,14 +17,9 @@ struct KernelTable {
 };
 
 // The best variants at or below `level`.
-KernelTable SelectKernels(CpuLevel level);
+const KernelTable& SelectKernels(CpuLevel level);
 
-// The table the converters use.
-const KernelTable& ActiveKernels();
-
-// Makes the converters use the variants of `level`, capped at what the
-// processor has; answers the level now in use. For tests and benchmarks:
-// the driver itself never calls it.
-CpuLevel ForceKernelLevel(CpuLevel level);
+// The highest level this processor runs, detected when the library loads.
+CpuLevel DetectedCpuLevel();
 
 }  // namespace zodazi

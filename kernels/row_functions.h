@@ -1,5 +1,6 @@
-// The per-row steps that have one variant per instruction set. Only the
-// kernel table names the variants; everything else calls through it.
+// The per-row steps that have one variant per instruction set. The kernel
+// table names the variants, and each SIMD variant names the level below for
+// rows narrower than its step; everything else calls through the table.
 #pragma once
 
 #include <cstdint>

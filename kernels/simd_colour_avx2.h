@@ -2,11 +2,11 @@
 // everything here has internal linkage, since it is compiled with AVX2
 // enabled and must never stand in for code built for a lesser processor.
 //
-// Every input byte enters its lane as the high byte (value << 8). Then each
-// fixed-point term (x * gain) >> shift is one unsigned high multiply by
-// gain << (8 - shift): (x * 256 * gain * 2^(8 - shift)) >> 16 is the same
-// rational number, floored, and gain << (8 - shift) still fits 16 bits for
-// every gain in the table. Sums and offsets follow the scalar step exactly.
+// Every input byte enters its lane as the high byte (value << 8), so that
+// each term is one high multiply by its folded gain (simd_gains.h). Sums and
+// offsets follow the scalar step exactly. The constants are immediates of
+// the code, not data read per row: where registers are few (32-bit builds)
+// they are operands of the instructions that use them.
 #pragma once
 
 #include <immintrin.h>
@@ -14,47 +14,14 @@
 #include <cstdint>
 
 #include "kernels/colour_model.h"
+#include "kernels/simd_gains.h"
 
 namespace zodazi {
 namespace avx2 {
 namespace {
 
-// One gain in the high-multiply form, in all lanes.
-inline __m256i FoldedGain(std::uint16_t gain, int shift) {
-    return _mm256_set1_epi16(static_cast<short>(gain << (8 - shift)));
-}
-
-inline __m256i Broadcast(std::uint16_t value) { return _mm256_set1_epi16(static_cast<short>(value)); }
-
-// The table's constants, ready for use, read once per row.
-struct FoldedCoefficients {
-    __m256i lumaGain;
-    __m256i blueFromU;
-    __m256i redFromV;
-    __m256i greenFromU;
-    __m256i greenFromV;
-    __m256i blueOffset;
-    __m256i greenOffset;
-    __m256i redOffset;
-};
-
-// The YUY2 group keeps blue and red interleaved: lane 0 is the Cb factor or
-// the blue offset, lane 1 the Cr factor or the red offset.
-inline FoldedCoefficients FoldYuy2Coefficients() {
-    const Yuy2Coefficients& c = CoefficientTable.yuy2;
-    return {FoldedGain(c.LumaGain.lane[0], 7),      FoldedGain(c.BlueRedFromUV.lane[0], 6),
-            FoldedGain(c.BlueRedFromUV.lane[1], 6), FoldedGain(c.GreenFromUV.lane[0], 7),
-            FoldedGain(c.GreenFromUV.lane[1], 7),   Broadcast(c.BlueRedOffsets.lane[0]),
-            Broadcast(c.GreenOffset.lane[0]),       Broadcast(c.BlueRedOffsets.lane[1])};
-}
-
-inline FoldedCoefficients FoldI420Coefficients() {
-    const I420Coefficients& c = CoefficientTable.i420;
-    return {FoldedGain(c.LumaGain.lane[0], 7),   FoldedGain(c.BlueFromU.lane[0], 6),
-            FoldedGain(c.RedFromV.lane[0], 7),   FoldedGain(c.GreenFromU.lane[0], 7),
-            FoldedGain(c.GreenFromV.lane[0], 7), Broadcast(c.BlueOffset.lane[0]),
-            Broadcast(c.GreenOffset.lane[0]),    Broadcast(c.RedOffset.lane[0])};
-}
+// One constant in all lanes.
+inline __m256i Broadcast(int value) { return _mm256_set1_epi16(static_cast<short>(value)); }
 
 // Chroma terms per lane: blue and red are added to the scaled luma, green
 // is subtracted from it.
@@ -64,19 +31,19 @@ struct ChromaLanes {
     __m256i red;
 };
 
-inline ChromaLanes ChromaLanesOf(__m256i uHigh, __m256i vHigh, const FoldedCoefficients& k) {
+inline ChromaLanes ChromaLanesOf(__m256i uHigh, __m256i vHigh) {
     ChromaLanes terms;
-    terms.blue = _mm256_sub_epi16(_mm256_mulhi_epu16(uHigh, k.blueFromU), k.blueOffset);
-    terms.red = _mm256_sub_epi16(_mm256_mulhi_epu16(vHigh, k.redFromV), k.redOffset);
-    const __m256i greenSum =
-        _mm256_add_epi16(_mm256_mulhi_epu16(uHigh, k.greenFromU), _mm256_mulhi_epu16(vHigh, k.greenFromV));
-    terms.green = _mm256_sub_epi16(greenSum, k.greenOffset);
+    terms.blue = _mm256_sub_epi16(_mm256_mulhi_epu16(uHigh, Broadcast(simd::BlueFromUHigh)),
+                                  Broadcast(colour::BlueOffset));
+    terms.red = _mm256_sub_epi16(_mm256_mulhi_epu16(vHigh, Broadcast(simd::RedFromVHigh)),
+                                 Broadcast(colour::RedOffset));
+    const __m256i greenSum = _mm256_add_epi16(_mm256_mulhi_epu16(uHigh, Broadcast(simd::GreenFromUHigh)),
+                                              _mm256_mulhi_epu16(vHigh, Broadcast(simd::GreenFromVHigh)));
+    terms.green = _mm256_sub_epi16(greenSum, Broadcast(colour::GreenOffset));
     return terms;
 }
 
-inline __m256i ScaledLumaLanes(__m256i yHigh, const FoldedCoefficients& k) {
-    return _mm256_mulhi_epu16(yHigh, k.lumaGain);
-}
+inline __m256i ScaledLumaLanes(__m256i yHigh) { return _mm256_mulhi_epu16(yHigh, Broadcast(simd::LumaGainHigh)); }
 
 // Unclamped channel values, one pixel per lane.
 struct ColourLanes {
@@ -93,14 +60,14 @@ inline ColourLanes ColoursOf(__m256i scaledLuma, const ChromaLanes& terms) {
 // Sixteen YUY2 pixels (32 bytes, 8 pixels per 128-bit half) into one pixel
 // per lane, in the order they were loaded. Each pixel's lane gets its pair's
 // Cb and Cr as high bytes by one byte shuffle each.
-inline ColourLanes Yuy2ColoursOf(__m256i group, const FoldedCoefficients& k) {
+inline ColourLanes Yuy2ColoursOf(__m256i group) {
     const __m256i uOfPair = _mm256_setr_epi8(-1, 1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13,  //
                                              -1, 1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13);
     const __m256i vOfPair = _mm256_setr_epi8(-1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15,  //
                                              -1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15);
     const ChromaLanes terms =
-        ChromaLanesOf(_mm256_shuffle_epi8(group, uOfPair), _mm256_shuffle_epi8(group, vOfPair), k);
-    return ColoursOf(ScaledLumaLanes(_mm256_slli_epi16(group, 8), k), terms);
+        ChromaLanesOf(_mm256_shuffle_epi8(group, uOfPair), _mm256_shuffle_epi8(group, vOfPair));
+    return ColoursOf(ScaledLumaLanes(_mm256_slli_epi16(group, 8)), terms);
 }
 
 // 32 I420 pixels of one row and the 16 chroma samples they share. Luma
@@ -126,20 +93,19 @@ inline __m256i SamplesHigh(const std::uint8_t* samples) {
     return _mm256_shuffle_epi8(both, spread);
 }
 
-inline ChromaHalves I420ChromaOf(const std::uint8_t* cb, const std::uint8_t* cr, const FoldedCoefficients& k) {
-    const ChromaLanes terms = ChromaLanesOf(SamplesHigh(cb), SamplesHigh(cr), k);
+inline ChromaHalves I420ChromaOf(const std::uint8_t* cb, const std::uint8_t* cr) {
+    const ChromaLanes terms = ChromaLanesOf(SamplesHigh(cb), SamplesHigh(cr));
     return {{_mm256_unpacklo_epi16(terms.blue, terms.blue), _mm256_unpacklo_epi16(terms.green, terms.green),
              _mm256_unpacklo_epi16(terms.red, terms.red)},
             {_mm256_unpackhi_epi16(terms.blue, terms.blue), _mm256_unpackhi_epi16(terms.green, terms.green),
              _mm256_unpackhi_epi16(terms.red, terms.red)}};
 }
 
-inline ColourHalves I420ColoursOf(const std::uint8_t* luma, const ChromaHalves& chroma,
-                                  const FoldedCoefficients& k) {
+inline ColourHalves I420ColoursOf(const std::uint8_t* luma, const ChromaHalves& chroma) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma));
     const __m256i zero = _mm256_setzero_si256();
-    return {ColoursOf(ScaledLumaLanes(_mm256_unpacklo_epi8(zero, bytes), k), chroma.first),
-            ColoursOf(ScaledLumaLanes(_mm256_unpackhi_epi8(zero, bytes), k), chroma.second)};
+    return {ColoursOf(ScaledLumaLanes(_mm256_unpacklo_epi8(zero, bytes)), chroma.first),
+            ColoursOf(ScaledLumaLanes(_mm256_unpackhi_epi8(zero, bytes)), chroma.second)};
 }
 
 // Clamps to 0..255 and narrows: bytes 0-7 of each half from `first`, 8-15

@@ -8,40 +8,19 @@
 #include <emmintrin.h>
 
 #include <cstdint>
-#include <cstring>
+
+#include "kernels/colour_model.h"
+#include "kernels/simd_gains.h"
 
 namespace zodazi {
+namespace sse2 {
 namespace {
 
-// (x * gain) >> shift for a byte x is one unsigned high multiply of x held
-// in the high byte of a lane by gain << (8 - shift): the product carries
-// the shift already, so no shift follows it. The gains are those of
-// CoefficientTable; each fold is checked for every byte rather than trusted.
-constexpr int HighHalfGain(int gain, int shift) { return gain << (8 - shift); }
-
-constexpr bool HighMultiplyMatches(int gain, int shift) {
-    const unsigned folded = static_cast<unsigned>(HighHalfGain(gain, shift));
-    if (folded > 0xFFFF) return false;
-    for (unsigned x = 0; x < 256; ++x) {
-        if (((x << 8) * folded) >> 16 != (x * static_cast<unsigned>(gain)) >> shift) return false;
-    }
-    return true;
-}
-
-constexpr int LumaGainHigh = HighHalfGain(149, 7);
-constexpr int BlueFromUHigh = HighHalfGain(129, 6);
-constexpr int RedFromVHigh = HighHalfGain(204, 7);
-constexpr int GreenFromUHigh = HighHalfGain(50, 7);
-constexpr int GreenFromVHigh = HighHalfGain(104, 7);
-static_assert(HighMultiplyMatches(149, 7), "luma gain fold");
-static_assert(HighMultiplyMatches(129, 6), "blue from Cb fold");
-static_assert(HighMultiplyMatches(204, 7), "red from Cr fold");
-static_assert(HighMultiplyMatches(50, 7), "green from Cb fold");
-static_assert(HighMultiplyMatches(104, 7), "green from Cr fold");
-
-constexpr int BlueTermOffset = 277;
-constexpr int RedTermOffset = 223;
-constexpr int GreenTermOffset = 136;
+using simd::BlueFromUHigh;
+using simd::GreenFromUHigh;
+using simd::GreenFromVHigh;
+using simd::LumaGainHigh;
+using simd::RedFromVHigh;
 
 // Scaled luma (Y * 149) >> 7 of sixteen pixels: lane k of `even` is pixel
 // 2k, lane k of `odd` pixel 2k + 1.
@@ -76,9 +55,9 @@ inline ChromaLanes ChromaLanesOf(__m128i cbHigh, __m128i crHigh) {
     const __m128i green = _mm_add_epi16(_mm_mulhi_epu16(cbHigh, _mm_set1_epi16(GreenFromUHigh)),
                                         _mm_mulhi_epu16(crHigh, _mm_set1_epi16(GreenFromVHigh)));
     ChromaLanes terms;
-    terms.blue = _mm_sub_epi16(blue, _mm_set1_epi16(BlueTermOffset));
-    terms.red = _mm_sub_epi16(red, _mm_set1_epi16(RedTermOffset));
-    terms.green = _mm_sub_epi16(green, _mm_set1_epi16(GreenTermOffset));
+    terms.blue = _mm_sub_epi16(blue, _mm_set1_epi16(colour::BlueOffset));
+    terms.red = _mm_sub_epi16(red, _mm_set1_epi16(colour::RedOffset));
+    terms.green = _mm_sub_epi16(green, _mm_set1_epi16(colour::GreenOffset));
     return terms;
 }
 
@@ -88,12 +67,6 @@ inline __m128i LoadLow8(const std::uint8_t* bytes) {
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
 }
 
-inline __m128i LoadLow4(const std::uint8_t* bytes) {
-    std::int32_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return _mm_cvtsi32_si128(word);
-}
-
 // Chroma bytes in the low half of `cb` and `cr`, widened into the high byte
 // of a lane each.
 inline ChromaLanes ChromaLanesOfBytes(__m128i cb, __m128i cr) {
@@ -101,17 +74,12 @@ inline ChromaLanes ChromaLanesOfBytes(__m128i cb, __m128i cr) {
     return ChromaLanesOf(_mm_unpacklo_epi8(zero, cb), _mm_unpacklo_epi8(zero, cr));
 }
 
-// The chroma of sixteen, respectively eight, columns of an I420 row pair.
+// The chroma of sixteen columns of an I420 row pair.
 inline ChromaLanes LoadChromaOfSixteen(const std::uint8_t* cb, const std::uint8_t* cr) {
     return ChromaLanesOfBytes(LoadLow8(cb), LoadLow8(cr));
 }
 
-inline ChromaLanes LoadChromaOfEight(const std::uint8_t* cb, const std::uint8_t* cr) {
-    return ChromaLanesOfBytes(LoadLow4(cb), LoadLow4(cr));
-}
-
-// Sixteen YUY2 pixels, two 16-byte loads (the second zero for a step of
-// eight), as scaled luma and chroma terms.
+// Sixteen YUY2 pixels, two 16-byte loads, as scaled luma and chroma terms.
 struct Yuy2Split {
     LumaLanes luma;
     ChromaLanes chroma;
@@ -131,4 +99,5 @@ inline Yuy2Split SplitYuy2(__m128i first, __m128i second) {
 }
 
 }  // namespace
+}  // namespace sse2
 }  // namespace zodazi

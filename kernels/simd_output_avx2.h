@@ -17,21 +17,19 @@ inline __m256i RepeatHalves(char b0, char b1, char b2, char b3, char b4, char b5
                             b0, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15);
 }
 
-// Where a step's output goes: through the caches, or past them. Streaming
-// stores need addresses aligned to the size they store. Every row stores
-// whole 32-byte blocks in address order: streamed rows then fill each write-
-// combining line in turn, which measured faster than 16-byte halves.
-struct CachedStores {
-    static void Put32(std::uint8_t* at, __m256i value) {
+// Where a step's output goes, as `Stores` (simd_row_walk.h) says: through
+// the caches, or past them at aligned addresses. Every step stores whole
+// 32-byte blocks in address order, nothing past its pixels: streamed rows
+// then fill each write-combining line in turn, which measured faster than
+// 16-byte halves.
+template <typename Stores>
+inline void Put32(std::uint8_t* at, __m256i value) {
+    if (Stores::streaming) {
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(at), value);
+    } else {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), value);
     }
-};
-
-struct StreamingStores {
-    static void Put32(std::uint8_t* at, __m256i value) {
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(at), value);
-    }
-};
+}
 
 // 32 pixels as blue, green, red, 96 bytes. Each argument holds one channel
 // of pixels 0-15 in its low half and 16-31 in its high half. Sixteen pixels
@@ -56,9 +54,9 @@ inline void StoreBgr24(__m256i blue, __m256i green, __m256i red, std::uint8_t* o
     const __m256i block1 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, g, third0), r, third1);
     const __m256i block2 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, g, third2), r, third0);
     // Bytes 0-47 are the blocks' low halves, 48-95 their high halves.
-    Stores::Put32(out, _mm256_permute2x128_si256(block0, block1, 0x20));
-    Stores::Put32(out + 32, _mm256_permute2x128_si256(block2, block0, 0x30));
-    Stores::Put32(out + 64, _mm256_permute2x128_si256(block1, block2, 0x31));
+    Put32<Stores>(out, _mm256_permute2x128_si256(block0, block1, 0x20));
+    Put32<Stores>(out + 32, _mm256_permute2x128_si256(block2, block0, 0x30));
+    Put32<Stores>(out + 64, _mm256_permute2x128_si256(block1, block2, 0x31));
 }
 
 // The two bytes of 16-bit words, from clamped channel bytes, lane by lane.

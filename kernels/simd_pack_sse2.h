@@ -12,6 +12,7 @@
 #include "kernels/simd_colour_sse2.h"
 
 namespace zodazi {
+namespace sse2 {
 namespace {
 
 // The BGR24 bytes of sixteen pixels: register k holds pixel pair 2k in its
@@ -48,8 +49,9 @@ inline Bgr24Pairs InterleaveBgr24(const LumaLanes& luma, const ChromaLanes& chro
 }
 
 // Pixel pairs go out as 8-byte stores whose two spare bytes the next store
-// overwrites; at a row's end the last pair goes out as 4 + 2 bytes instead,
-// so nothing lands past the row.
+// overwrites (past a step's last pair, the next step's); in the step that
+// ends a row the last pair goes out as 4 + 2 bytes instead, so nothing lands
+// past the row.
 inline void StoreTwoPairs(__m128i twoPairs, std::uint8_t* out) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), twoPairs);
     _mm_storeh_pi(reinterpret_cast<__m64*>(out + 6), _mm_castsi128_ps(twoPairs));
@@ -68,18 +70,13 @@ inline void StoreLastTwoPairs(__m128i twoPairs, std::uint8_t* out, bool rowEnd) 
     std::memcpy(out + 10, &last2, sizeof last2);
 }
 
-// The 48 bytes of sixteen pixels.
-inline void StoreBgr24Sixteen(const Bgr24Pairs& pairs, std::uint8_t* out, bool rowEnd) {
+// The 48 bytes of sixteen pixels, as `Stores` (simd_row_walk.h) asks.
+template <typename Stores>
+inline void StoreBgr24Sixteen(const Bgr24Pairs& pairs, std::uint8_t* out) {
     StoreTwoPairs(pairs.twoPairs[0], out);
     StoreTwoPairs(pairs.twoPairs[1], out + 12);
     StoreTwoPairs(pairs.twoPairs[2], out + 24);
-    StoreLastTwoPairs(pairs.twoPairs[3], out + 36, rowEnd);
-}
-
-// The 24 bytes of the first eight pixels.
-inline void StoreBgr24Eight(const Bgr24Pairs& pairs, std::uint8_t* out, bool rowEnd) {
-    StoreTwoPairs(pairs.twoPairs[0], out);
-    StoreLastTwoPairs(pairs.twoPairs[1], out + 12, rowEnd);
+    StoreLastTwoPairs(pairs.twoPairs[3], out + 36, Stores::rowEnd);
 }
 
 // Clamped channel bytes of sixteen pixels: even pixels 0, 2, .. 14 in the
@@ -142,4 +139,5 @@ inline Rgb16Words PackRgb565Words(const ChannelBytes& c) {
 inline void Store16(std::uint8_t* out, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), value); }
 
 }  // namespace
+}  // namespace sse2
 }  // namespace zodazi

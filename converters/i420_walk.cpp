@@ -1,19 +1,21 @@
-#include "kernels/i420_traversal.h"
-
-#include "kernels/bitmap_rows.h"
+#include "converters/i420_walk.h"
 
 namespace zodazi {
 
-void RunI420Kernel(I420RowPairFn rowPair, int outputPixelBytes, I420WalkState& state, const std::uint8_t* source,
-                   std::uint8_t* firstRow, std::int32_t width, std::int32_t height, std::ptrdiff_t outputStride) {
+I420WalkState I420WalkStateOf(const std::uint8_t* source, OutputRows output, std::int32_t width,
+                              std::int32_t height) {
+    I420WalkState state;
     state.source = source;
-    state.firstRow = firstRow;
+    state.firstRow = output.firstRow;
     state.width = static_cast<std::int16_t>(width);
     state.lumaSize = state.width * static_cast<std::int16_t>(height);
     state.chromaSize = state.lumaSize / 4;
-    state.rowPitch = outputStride;
+    state.rowPitch = output.stride;
     state.lumaPairAdvance = 2 * state.width;
+    return state;
+}
 
+void WalkI420Frame(I420RowPairFn rowPair, int outputPixelBytes, const I420WalkState& state) {
     const std::uint8_t* cb = state.source + state.lumaSize;
     const std::uint8_t* cr = cb + state.chromaSize;
     std::uint8_t* output = state.firstRow;

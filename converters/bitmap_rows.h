@@ -20,6 +20,21 @@ constexpr std::ptrdiff_t OutputStride(int pixelBytes, std::int32_t width) {
     return static_cast<std::ptrdiff_t>(BitmapRowBytes(pixelBytes, width));
 }
 
+// Where the picture's rows land: picture row r at firstRow + r * stride. A
+// bottom-up bitmap holds picture row 0 in its last row, so its stride is
+// negative.
+struct OutputRows {
+    std::uint8_t* firstRow;
+    std::ptrdiff_t stride;
+};
+
+inline OutputRows PlaceRows(std::uint8_t* destination, int pixelBytes, std::int32_t width, std::int32_t rows,
+                            bool bottomUp) {
+    const std::ptrdiff_t stride = OutputStride(pixelBytes, width);
+    if (!bottomUp) return {destination, stride};
+    return {destination + stride * (rows - 1), -stride};
+}
+
 // Zeroes the bytes between a row's last pixel and the next row.
 inline void ClearRowPadding(std::uint8_t* row, int pixelBytes, std::int32_t width) {
     const std::ptrdiff_t used = static_cast<std::ptrdiff_t>(pixelBytes) * width;

@@ -1,0 +1,77 @@
+// The I420 row pairs with AVX2: 32 pixels of each row of a pair a step, one
+// chroma read serving the 2x2 blocks of both rows, in each output layout.
+#include "kernels/row_functions.h"
+#include "kernels/simd_colour_avx2.h"
+#include "kernels/simd_output_avx2.h"
+#include "kernels/simd_row_walk.h"
+
+namespace zodazi {
+namespace avx2 {
+
+namespace {
+
+constexpr int StepPixels = 32;
+
+struct Bgr24Layout {
+    static constexpr int pixelBytes = 3;
+    template <typename Stores>
+    static inline __attribute__((always_inline)) void Store(const ColourHalves& colours, std::uint8_t* out) {
+        StoreBgr24<Stores>(ClampedBytes(colours.first.blue, colours.second.blue),
+                           ClampedBytes(colours.first.green, colours.second.green),
+                           ClampedBytes(colours.first.red, colours.second.red), out);
+    }
+};
+
+// The channel bytes hold pixels 0-15 and 16-31 half by half, so the byte
+// interleaves give words of pixels 0-7 with 16-23 and 8-15 with 24-31, and
+// the lane permutes put them back in memory order.
+struct Rgb555Layout {
+    static constexpr int pixelBytes = 2;
+    template <typename Stores>
+    static inline __attribute__((always_inline)) void Store(const ColourHalves& colours, std::uint8_t* out) {
+        const WordBytes words = Rgb555Bytes(ClampedBytes(colours.first.blue, colours.second.blue),
+                                            ClampedBytes(colours.first.green, colours.second.green),
+                                            ClampedBytes(colours.first.red, colours.second.red));
+        const __m256i first = _mm256_unpacklo_epi8(words.low, words.high);
+        const __m256i second = _mm256_unpackhi_epi8(words.low, words.high);
+        Put32<Stores>(out, _mm256_permute2x128_si256(first, second, 0x20));
+        Put32<Stores>(out + 32, _mm256_permute2x128_si256(first, second, 0x31));
+    }
+};
+
+// Row pairs narrower than one step go to `Narrow`, the SSE2 row pair.
+template <typename Layout, I420RowPairFn Narrow>
+void ConvertRowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
+                    const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
+    if (width < StepPixels) {
+        Narrow(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
+        return;
+    }
+    const int streamFrom = simd::StreamingStart<StepPixels, 32>(upperRow, lowerRow, width, Layout::pixelBytes);
+    if (streamFrom < 0) {
+        simd::PrefetchRowStart(upperRow, Layout::pixelBytes * width);
+        simd::PrefetchRowStart(lowerRow, Layout::pixelBytes * width);
+    }
+    simd::WalkRow<StepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+        typedef decltype(stores) Stores;
+        const ChromaHalves chroma = I420ChromaOf(cb + x / 2, cr + x / 2);
+        Layout::template Store<Stores>(I420ColoursOf(upperLuma + x, chroma), upperRow + Layout::pixelBytes * x);
+        Layout::template Store<Stores>(I420ColoursOf(lowerLuma + x, chroma), lowerRow + Layout::pixelBytes * x);
+    });
+}
+
+}  // namespace
+
+void I420ToRgb24RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
+                        const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
+    ConvertRowPair<Bgr24Layout, sse2::I420ToRgb24RowPair>(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
+}
+
+void I420ToRgb555RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
+                         const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
+    ConvertRowPair<Rgb555Layout, sse2::I420ToRgb555RowPair>(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow,
+                                                            width);
+}
+
+}  // namespace avx2
+}  // namespace zodazi
