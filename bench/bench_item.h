@@ -16,15 +16,13 @@ enum class RouteKind { Converter, Driver, Peer, Reference, MemoryBound };
 
 struct BenchItem {
     BenchItem(RouteKind kind, const Conversion* conversion, Orientation orientation, zodazi::CpuLevel level,
-              std::string label, double bytes, std::function<void()> prepare,
-              std::vector<std::function<void()>> runs)
+              std::string label, double bytes, std::vector<std::function<void()>> runs)
         : kind(kind),
           conversion(conversion),
           orientation(orientation),
           level(level),
           label(std::move(label)),
           bytes(bytes),
-          prepare(std::move(prepare)),
           runs(std::move(runs)) {}
 
     RouteKind kind;
@@ -36,8 +34,6 @@ struct BenchItem {
     std::string label;
     // Bytes read plus bytes written by one call.
     double bytes;
-    // Run before every sample, untimed: our routes choose their variant here.
-    std::function<void()> prepare;
     // The same route on each of the size's buffer sets: calls take them in
     // turn, so that where there are several, each call finds its frames out
     // of the cache.

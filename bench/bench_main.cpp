@@ -24,7 +24,7 @@
 #include "bench/report.h"
 #include "bench/round_robin.h"
 #include "bench/thread_scaling.h"
-#include "kernels/cpu_features.h"
+#include "kernels/kernel_table.h"
 
 namespace zodazi_bench {
 
@@ -86,23 +86,22 @@ void AddOurs(const Conversion& conversion, Orientation orientation, const Buffer
     const std::int32_t sourceSize = static_cast<std::int32_t>(InputFrameBytes(conversion.input, width, height));
     const double bytes = static_cast<double>(sourceSize + OutputFrameBytes(conversion.output, width, height));
     const zodazi::FrameConverter converter = ConverterFor(conversion, orientation);
-    const int best = conversion.hasVariants ? static_cast<int>(zodazi::DetectCpuLevel()) : 0;
+    const int best = conversion.hasVariants ? static_cast<int>(zodazi::DetectedCpuLevel()) : 0;
     for (int level = 0; level <= best; ++level) {
         const zodazi::CpuLevel cpuLevel = static_cast<zodazi::CpuLevel>(level);
-        auto choose = [cpuLevel]() { zodazi::ForceKernelLevel(cpuLevel); };
-        auto session = std::make_shared<DriverSession>(conversion, orientation, width, height);
+        const zodazi::KernelTable* kernels = &zodazi::SelectKernels(cpuLevel);
+        auto session = std::make_shared<DriverSession>(conversion, orientation, width, height, cpuLevel);
         std::vector<std::function<void()>> converterRuns, driverRuns;
         for (const auto& set : sets) {
             const std::uint8_t* source =
                 conversion.input == InputLayout::Yuy2 ? set->frames.yuy2.data() : set->frames.i420.data();
             std::uint8_t* destination = set->destination.data();
-            converterRuns.push_back([=]() { converter(source, destination, sourceSize, width, height); });
+            converterRuns.push_back([=]() { converter(*kernels, source, destination, sourceSize, width, height); });
             driverRuns.push_back([=]() { session->Frame(source, destination); });
         }
-        items.emplace_back(RouteKind::Converter, &conversion, orientation, cpuLevel, "", bytes, choose,
+        items.emplace_back(RouteKind::Converter, &conversion, orientation, cpuLevel, "", bytes,
                            std::move(converterRuns));
-        items.emplace_back(RouteKind::Driver, &conversion, orientation, cpuLevel, "", bytes, choose,
-                           std::move(driverRuns));
+        items.emplace_back(RouteKind::Driver, &conversion, orientation, cpuLevel, "", bytes, std::move(driverRuns));
     }
 }
 
@@ -122,7 +121,7 @@ void AddPeers(const Conversion& conversion, Orientation orientation, const Buffe
         std::vector<std::function<void()>> runs;
         for (auto& routes : routesBySet) runs.push_back(std::move(routes[i].run));
         items.emplace_back(route.reference ? RouteKind::Reference : RouteKind::Peer, &conversion, orientation,
-                           zodazi::CpuLevel::Scalar, label, bytes, nullptr, std::move(runs));
+                           zodazi::CpuLevel::Scalar, label, bytes, std::move(runs));
     }
 }
 
@@ -145,8 +144,7 @@ void AddMemoryBounds(const BufferSets& sets, std::vector<BenchItem>& items) {
             runs.push_back([=]() { std::memcpy(destination, source, half); });
         }
         items.emplace_back(RouteKind::MemoryBound, nullptr, Orientation::TopDown, zodazi::CpuLevel::Scalar,
-                           "memcpy " + Fixed(static_cast<double>(half) / 1e6, 2) + " MB", bytes, nullptr,
-                           std::move(runs));
+                           "memcpy " + Fixed(static_cast<double>(half) / 1e6, 2) + " MB", bytes, std::move(runs));
     }
 }
 
@@ -163,7 +161,6 @@ SizeResult TimeSize(const FrameSize& size, const BenchOptions& options, std::siz
     AddMemoryBounds(sets, items);
     TimeRoundRobin(items, options.repetitions, options.sampleSeconds);
     for (BenchItem& item : items) {
-        item.prepare = nullptr;
         item.runs.clear();
     }
     const double footprint = static_cast<double>(SizeBuffers::Footprint(size)) * setCount;
@@ -171,7 +168,7 @@ SizeResult TimeSize(const FrameSize& size, const BenchOptions& options, std::siz
 }
 
 int Run(const BenchOptions& options) {
-    const zodazi::CpuLevel best = zodazi::DetectCpuLevel();
+    const zodazi::CpuLevel best = zodazi::DetectedCpuLevel();
     const std::size_t cacheBytes = LastLevelCacheBytes();
     std::cout << "zodazi bench: variants up to " << LevelName(best) << ", " << std::thread::hardware_concurrency()
               << " hardware threads, last-level cache " << Fixed(static_cast<double>(cacheBytes) / (1 << 20), 0)
@@ -188,7 +185,6 @@ int Run(const BenchOptions& options) {
     }
     PrintSummary(results, std::cout);
 
-    zodazi::ForceKernelLevel(best);
     std::cerr << "timing threads...\n";
     RunThreadScaling(options, std::cout);
     if (!outputsAgree) std::cout << "\nOUTPUT CHECK FAILED: the timings above may not compare like with like.\n";

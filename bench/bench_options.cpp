@@ -4,15 +4,16 @@
 #include <cstring>
 #include <sstream>
 
+#include "converters/converter_catalogue.h"
+
 namespace zodazi_bench {
 
 namespace {
 
-// Every converter of ours serves these; I420 needs the width a multiple of 8
-// and the height even, and both below the driver's I420 limits.
+// Every converter of ours serves these; the peers' I420 routes want the
+// width a multiple of 8.
 bool SizeServed(const FrameSize& size) {
-    return size.width >= 8 && size.width <= 32760 && size.width % 8 == 0 && size.height >= 2 &&
-           size.height <= 32766 && size.height % 2 == 0;
+    return size.width % 8 == 0 && zodazi::FrameSizeServed(zodazi::InputLayout::I420, size.width, size.height);
 }
 
 bool ParseSizes(const std::string& text, std::vector<FrameSize>& sizes, std::string& error) {

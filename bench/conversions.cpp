@@ -5,25 +5,53 @@
 #include <string>
 
 #include "driver/fourcc.h"
-#include "driver/frame_copy.h"
 
 namespace zodazi_bench {
 
+namespace {
+
+// The names and headers the benchmark gives each pair of layouts.
+struct PairNaming {
+    zodazi::InputLayout input;
+    zodazi::OutputLayout output;
+    const char* name;
+    WORD bitCount;
+    DWORD compression;
+};
+
+constexpr PairNaming Namings[] = {
+    {zodazi::InputLayout::Yuy2, zodazi::OutputLayout::Rgb24, "YUY2 -> RGB24", 24, BI_RGB},
+    {zodazi::InputLayout::Yuy2, zodazi::OutputLayout::Rgb555, "YUY2 -> RGB555", 16, BI_RGB},
+    {zodazi::InputLayout::Yuy2, zodazi::OutputLayout::Rgb565, "YUY2 -> RGB565", 16, BI_BITFIELDS},
+    {zodazi::InputLayout::Yuy2, zodazi::OutputLayout::Yuy2, "YUY2 -> YUY2", 16, zodazi::FourccYuy2},
+    {zodazi::InputLayout::I420, zodazi::OutputLayout::Rgb24, "I420 -> RGB24", 24, BI_RGB},
+    {zodazi::InputLayout::I420, zodazi::OutputLayout::Rgb555, "I420 -> RGB555", 16, BI_RGB},
+};
+
+OutputLayout BenchLayout(zodazi::OutputLayout output) {
+    switch (output) {
+        case zodazi::OutputLayout::Rgb24: return OutputLayout::Rgb24;
+        case zodazi::OutputLayout::Rgb555: return OutputLayout::Rgb555;
+        case zodazi::OutputLayout::Rgb565: return OutputLayout::Rgb565;
+        case zodazi::OutputLayout::Yuy2: break;
+    }
+    return OutputLayout::Yuy2;
+}
+
+}  // namespace
+
 const std::vector<Conversion>& Conversions() {
-    using namespace zodazi;
-    static const std::vector<Conversion> conversions = {
-        {"YUY2 -> RGB24", InputLayout::Yuy2, OutputLayout::Rgb24, 24, BI_RGB, Yuy2ToRgb24BottomUp,
-         Yuy2ToRgb24TopDown, true},
-        {"YUY2 -> RGB555", InputLayout::Yuy2, OutputLayout::Rgb555, 16, BI_RGB, Yuy2ToRgb555BottomUp,
-         Yuy2ToRgb555TopDown, true},
-        {"YUY2 -> RGB565", InputLayout::Yuy2, OutputLayout::Rgb565, 16, BI_BITFIELDS, Yuy2ToRgb565BottomUp,
-         Yuy2ToRgb565TopDown, true},
-        {"YUY2 -> YUY2", InputLayout::Yuy2, OutputLayout::Yuy2, 16, FourccYuy2, CopyFrame, CopyFrame, false},
-        {"I420 -> RGB24", InputLayout::I420, OutputLayout::Rgb24, 24, BI_RGB, I420ToRgb24BottomUp,
-         I420ToRgb24TopDown, true},
-        {"I420 -> RGB555", InputLayout::I420, OutputLayout::Rgb555, 16, BI_RGB, I420ToRgb555BottomUp,
-         I420ToRgb555TopDown, true},
-    };
+    static const std::vector<Conversion> conversions = [] {
+        std::vector<Conversion> all;
+        for (const PairNaming& pair : Namings) {
+            const zodazi::ConverterEntry* bottomUp = zodazi::FindConverter(pair.input, pair.output, true);
+            const zodazi::ConverterEntry* topDown = zodazi::FindConverter(pair.input, pair.output, false);
+            if (!bottomUp || !topDown) throw std::logic_error(std::string("no converter for ") + pair.name);
+            all.push_back({pair.name, pair.input, BenchLayout(pair.output), pair.bitCount, pair.compression,
+                           bottomUp->convert, topDown->convert, topDown->kernel != zodazi::RowKernel::None});
+        }
+        return all;
+    }();
     return conversions;
 }
 
@@ -57,21 +85,15 @@ const char* LevelName(zodazi::CpuLevel level) {
     }
 }
 
-std::size_t InputFrameBytes(InputLayout input, int width, int height) {
-    const std::size_t pixels = static_cast<std::size_t>(width) * height;
-    return input == InputLayout::Yuy2 ? 2 * pixels : pixels * 3 / 2;
-}
-
 std::size_t OutputFrameBytes(OutputLayout output, int width, int height) {
-    const std::size_t pixels = static_cast<std::size_t>(width) * height;
     switch (output) {
-        case OutputLayout::Rgb24:
-            return 3 * pixels;
-        case OutputLayout::Bgra32:
-            return 4 * pixels;
-        default:
-            return 2 * pixels;
+        case OutputLayout::Rgb24: return zodazi::OutputFrameBytes(zodazi::OutputLayout::Rgb24, width, height);
+        case OutputLayout::Rgb555: return zodazi::OutputFrameBytes(zodazi::OutputLayout::Rgb555, width, height);
+        case OutputLayout::Rgb565: return zodazi::OutputFrameBytes(zodazi::OutputLayout::Rgb565, width, height);
+        case OutputLayout::Yuy2: return zodazi::OutputFrameBytes(zodazi::OutputLayout::Yuy2, width, height);
+        case OutputLayout::Bgra32: break;
     }
+    return 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
 
 }  // namespace zodazi_bench

@@ -1,17 +1,18 @@
-// Our conversions as the benchmark names and drives them: the converters of
-// each orientation and the headers that make the driver choose them.
+// Our conversions as the benchmark names and drives them: the catalogue's
+// converters of each orientation and the headers that make the driver choose
+// them.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "kernels/converters.h"
+#include "converters/converter_catalogue.h"
 #include "kernels/kernel_table.h"
 #include "platform/win_types.h"
 
 namespace zodazi_bench {
 
-enum class InputLayout { Yuy2, I420 };
+using zodazi::InputLayout;
 
 // Memory layouts as our output and the peers' outputs are compared: RGB24 is
 // blue, green, red bytes; the 16-bit ones are little-endian words; Bgra32 is
@@ -46,7 +47,8 @@ zodazi::FrameConverter ConverterFor(const Conversion& conversion, Orientation or
 
 const char* LevelName(zodazi::CpuLevel level);
 
-std::size_t InputFrameBytes(InputLayout input, int width, int height);
+// InputFrameBytes is the catalogue's; the output also counts the peers'
+// intermediate layout.
 std::size_t OutputFrameBytes(OutputLayout output, int width, int height);
 
 }  // namespace zodazi_bench

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "driver/decoder_instance.h"
 #include "driver/driver_proc.h"
 #include "driver/fourcc.h"
 
@@ -17,7 +18,8 @@ void Require(LRESULT answer, const char* step) {
 
 }  // namespace
 
-DriverSession::DriverSession(const Conversion& conversion, Orientation orientation, int width, int height) {
+DriverSession::DriverSession(const Conversion& conversion, Orientation orientation, int width, int height,
+                             zodazi::CpuLevel level) {
     const bool yuy2 = conversion.input == InputLayout::Yuy2;
     sourceHeader.biSize = sizeof(BITMAPINFOHEADER);
     sourceHeader.biWidth = width;
@@ -40,6 +42,7 @@ DriverSession::DriverSession(const Conversion& conversion, Orientation orientati
     open.fccHandler = zodazi::FourccYuy2;
     driverId = static_cast<DWORD_PTR>(DriverProc(0, nullptr, DRV_OPEN, 0, reinterpret_cast<LPARAM>(&open)));
     if (driverId == 0) throw std::runtime_error("DRV_OPEN failed");
+    reinterpret_cast<zodazi::DecoderInstance*>(driverId)->kernelLevel = level;
     const LRESULT begun = DriverProc(driverId, nullptr, ICM_DECOMPRESS_BEGIN, reinterpret_cast<LPARAM>(&sourceHeader),
                                      reinterpret_cast<LPARAM>(&destinationHeader));
     if (begun != ICERR_OK) {

@@ -11,9 +11,10 @@ namespace zodazi_bench {
 
 class DriverSession {
 public:
-    // Opens and begins; throws std::runtime_error with the answer if either
-    // fails.
-    DriverSession(const Conversion& conversion, Orientation orientation, int width, int height);
+    // Opens, sets the instance to `level`'s rows and begins; throws
+    // std::runtime_error with the answer if opening or beginning fails.
+    DriverSession(const Conversion& conversion, Orientation orientation, int width, int height,
+                  zodazi::CpuLevel level);
     ~DriverSession();
     DriverSession(const DriverSession&) = delete;
     DriverSession& operator=(const DriverSession&) = delete;

@@ -11,7 +11,6 @@
 #include "bench/driver_session.h"
 #include "bench/peer_routes.h"
 #include "bench/report.h"
-#include "kernels/cpu_features.h"
 #include "kernels/kernel_table.h"
 
 namespace zodazi_bench {
@@ -103,16 +102,17 @@ Verdict CheckOurs(const Conversion& conversion, Orientation orientation, const B
     const std::uint8_t* source = conversion.input == InputLayout::Yuy2 ? frames.yuy2.data() : frames.i420.data();
     const std::int32_t sourceSize = static_cast<std::int32_t>(InputFrameBytes(conversion.input, width, height));
     std::vector<std::uint8_t> output(expected.size());
-    const int best = conversion.hasVariants ? static_cast<int>(zodazi::DetectCpuLevel()) : 0;
+    const int best = conversion.hasVariants ? static_cast<int>(zodazi::DetectedCpuLevel()) : 0;
     std::string differing;
     for (int level = 0; level <= best; ++level) {
-        const zodazi::CpuLevel cpuLevel = zodazi::ForceKernelLevel(static_cast<zodazi::CpuLevel>(level));
+        const zodazi::CpuLevel cpuLevel = static_cast<zodazi::CpuLevel>(level);
         std::fill(output.begin(), output.end(), Unwritten);
-        ConverterFor(conversion, orientation)(source, output.data(), sourceSize, width, height);
+        ConverterFor(conversion, orientation)(zodazi::SelectKernels(cpuLevel), source, output.data(), sourceSize,
+                                              width, height);
         if (output != expected) differing += std::string(" ") + LevelName(cpuLevel) + " converter";
 
         std::fill(output.begin(), output.end(), Unwritten);
-        DriverSession(conversion, orientation, width, height).Frame(source, output.data());
+        DriverSession(conversion, orientation, width, height, cpuLevel).Frame(source, output.data());
         if (output != expected) differing += std::string(" ") + LevelName(cpuLevel) + " DriverProc";
     }
     if (differing.empty()) return {true, "identical (" + std::to_string(2 * (best + 1)) + " routes)"};
@@ -148,9 +148,8 @@ bool CheckOutputs(const std::vector<FrameSize>& sizes, std::ostream& out) {
                 const std::uint8_t* source =
                     conversion.input == InputLayout::Yuy2 ? frames.yuy2.data() : frames.i420.data();
                 std::vector<std::uint8_t> expected(OutputFrameBytes(conversion.output, width, CheckHeight));
-                zodazi::ForceKernelLevel(zodazi::CpuLevel::Scalar);
                 ConverterFor(conversion, orientation)(
-                    source, expected.data(),
+                    zodazi::SelectKernels(zodazi::CpuLevel::Scalar), source, expected.data(),
                     static_cast<std::int32_t>(InputFrameBytes(conversion.input, width, CheckHeight)), width,
                     CheckHeight);
                 cell(conversion, orientation, "ours", CheckOurs(conversion, orientation, frames, expected));
@@ -164,7 +163,6 @@ bool CheckOutputs(const std::vector<FrameSize>& sizes, std::ostream& out) {
             }
         }
     }
-    zodazi::ForceKernelLevel(zodazi::DetectCpuLevel());
 
     out << "### Output check: ours against the scalar converter, peers against ours (largest and mean "
            "channel difference, 0 to 255)\n\n";

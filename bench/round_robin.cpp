@@ -26,7 +26,6 @@ private:
 // tables and branch history the previous item displaced; with one buffer set
 // it also brings the route's working set into cache.
 double TimeCalls(BenchItem& item, int calls, Rotation& rotation) {
-    if (item.prepare) item.prepare();
     rotation.Next(item)();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i) rotation.Next(item)();

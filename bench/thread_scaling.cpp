@@ -23,7 +23,7 @@ constexpr FrameSize ThreadFrame = {1920, 1080};
 // so that no two threads share a cache line of frame data.
 struct Worker {
     Worker(const Conversion& conversion, const BenchFrames& frames)
-        : session(conversion, Orientation::BottomUp, frames.width, frames.height),
+        : session(conversion, Orientation::BottomUp, frames.width, frames.height, zodazi::DetectedCpuLevel()),
           source(InputFrameBytes(conversion.input, frames.width, frames.height)),
           destination(OutputFrameBytes(conversion.output, frames.width, frames.height)) {
         const AlignedBuffer& frame = conversion.input == InputLayout::Yuy2 ? frames.yuy2 : frames.i420;

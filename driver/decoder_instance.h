@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "driver/decompress_request.h"
-#include "kernels/converters.h"
+#include "converters/frame_converter.h"
 #include "platform/win_types.h"
 
 namespace zodazi {
@@ -37,6 +37,10 @@ public:
     std::int32_t active = 0;
     // Chosen by the last successful begin; read only while active.
     FrameConverter converter = nullptr;
+    const KernelTable* kernels = nullptr;
+    // The level whose rows a begin chooses: the processor's best. Tests and
+    // the fuzzer lower it on an instance of their own.
+    CpuLevel kernelLevel = DetectedCpuLevel();
 
 private:
     // What the sequence began with, so that no later frame makes the

@@ -1,27 +1,30 @@
 // The decompression sequence: begin chooses the converter, each frame runs
 // it, end closes the sequence.
 
+#include "converters/converter_catalogue.h"
 #include "driver/decoder_instance.h"
 #include "driver/fourcc.h"
 #include "driver/frame_limits.h"
-#include "driver/frame_copy.h"
 #include "host/adapter_probe.h"
 
 namespace zodazi {
 
 namespace {
 
+// The output an accepted destination header asks for: 16-bit BI_BITFIELDS is
+// 5-6-5 unless the adapter quirk is set, 16-bit BI_RGB (and I420's only
+// 16-bit layout) 5-5-5.
+OutputLayout OutputLayoutOf(DWORD inputLayout, const BITMAPINFOHEADER& destination, bool quirk) {
+    if (inputLayout == FourccYuy2 && destination.biCompression == FourccYuy2) return OutputLayout::Yuy2;
+    if (destination.biBitCount == 24) return OutputLayout::Rgb24;
+    if (inputLayout == FourccYuy2 && destination.biCompression == BI_BITFIELDS && !quirk) return OutputLayout::Rgb565;
+    return OutputLayout::Rgb555;
+}
+
+// The query has admitted the pair, so the catalogue holds its converter.
 FrameConverter ChooseConverter(DWORD inputLayout, const BITMAPINFOHEADER& destination, bool quirk) {
-    const bool bottomUp = destination.biHeight > 0;
-    if (inputLayout == FourccI420) {
-        if (destination.biBitCount == 24) return bottomUp ? I420ToRgb24BottomUp : I420ToRgb24TopDown;
-        return bottomUp ? I420ToRgb555BottomUp : I420ToRgb555TopDown;
-    }
-    if (destination.biCompression == FourccYuy2) return CopyFrame;
-    if (destination.biBitCount == 24) return bottomUp ? Yuy2ToRgb24BottomUp : Yuy2ToRgb24TopDown;
-    if (destination.biCompression == BI_BITFIELDS && !quirk)
-        return bottomUp ? Yuy2ToRgb565BottomUp : Yuy2ToRgb565TopDown;
-    return bottomUp ? Yuy2ToRgb555BottomUp : Yuy2ToRgb555TopDown;
+    const InputLayout input = inputLayout == FourccI420 ? InputLayout::I420 : InputLayout::Yuy2;
+    return FindConverter(input, OutputLayoutOf(inputLayout, destination, quirk), destination.biHeight > 0)->convert;
 }
 
 // The I420 converters read the whole frame, so a source biSizeImage (read as
@@ -54,6 +57,7 @@ LRESULT DecoderInstance::DecompressBegin(const DecompressRequest& request) {
             static_cast<DWORD>(*ImageBytes(rows, destination->biWidth, destination->biBitCount));
 
     converter = ChooseConverter(request.source->biCompression, *destination, AdapterQuirkFlag != 0);
+    kernels = &SelectKernels(kernelLevel);
     sequenceLayout = request.source->biCompression;
     sequenceWidth = destination->biWidth;
     sequenceRows = rows;
@@ -88,8 +92,9 @@ LRESULT DecoderInstance::Decompress(const DecompressRequest& request) {
     }
 
     const BITMAPINFOHEADER& source = *request.source;
-    converter(static_cast<const std::uint8_t*>(request.sourceBits), static_cast<std::uint8_t*>(request.destinationBits),
-              static_cast<std::int32_t>(source.biSizeImage), source.biWidth, source.biHeight);
+    converter(*kernels, static_cast<const std::uint8_t*>(request.sourceBits),
+              static_cast<std::uint8_t*>(request.destinationBits), static_cast<std::int32_t>(source.biSizeImage),
+              source.biWidth, source.biHeight);
     if (beganHere) DecompressEnd();
     return ICERR_OK;
 }

@@ -1,24 +1,13 @@
 #include "driver/frame_limits.h"
 
-#include <limits>
-
+#include "converters/bitmap_rows.h"
+#include "converters/converter_catalogue.h"
 #include "driver/fourcc.h"
-#include "kernels/bitmap_rows.h"
 
 namespace zodazi {
 
-namespace {
-
-bool FitsInt32(std::int64_t value) {
-    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
-}
-
-}  // namespace
-
 bool FrameSizeServed(std::uint32_t inputLayout, std::int64_t width, std::int64_t rows) {
-    if (width <= 0 || rows <= 0 || width % 2 != 0) return false;
-    if (inputLayout == FourccI420) return rows % 2 == 0 && width <= I420MaxWidth && rows <= I420MaxHeight;
-    return true;
+    return FrameSizeServed(inputLayout == FourccI420 ? InputLayout::I420 : InputLayout::Yuy2, width, rows);
 }
 
 std::optional<std::int32_t> ImageBytes(std::int64_t rows, std::int64_t width, std::int64_t bitCount) {

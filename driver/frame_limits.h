@@ -2,19 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace zodazi {
 
-// The I420 walk reads its sizes as signed 16-bit values.
-constexpr std::int32_t I420MaxWidth = 32760;
-constexpr std::int32_t I420MaxHeight = 32766;
-
 // A header's height as a row count, or its width as a pixel count.
 constexpr std::int64_t Magnitude(std::int64_t value) { return value < 0 ? -value : value; }
 
-// `rows` is the absolute height. YUY2: an even width of at least 2, at least
-// one row. I420: both even and within the maxima above.
+constexpr bool FitsInt32(std::int64_t value) {
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
+// Whether a converter serves a frame of that input layout (a FOURCC) and
+// size, `rows` the absolute height: the catalogue's limits.
 bool FrameSizeServed(std::uint32_t inputLayout, std::int64_t width, std::int64_t rows);
 
 // The bytes of an output image of `rows` rows: rows padded to a multiple of 4

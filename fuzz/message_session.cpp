@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "driver/decoder_instance.h"
 #include "driver/driver_proc.h"
 #include "fuzz/byte_reader.h"
 #include "fuzz/caller_memory.h"
@@ -110,7 +111,8 @@ public:
 
     void Run() {
         const std::uint8_t settings = input_.U8();
-        zodazi::ForceKernelLevel(static_cast<zodazi::CpuLevel>(settings % 3));
+        level_ = static_cast<zodazi::CpuLevel>(settings % 3);
+        if (level_ > zodazi::DetectedCpuLevel()) level_ = zodazi::DetectedCpuLevel();
         zodazi::AdapterQuirkFlag = (settings >> 2) & 1;
         for (operationIndex = 0; !input_.AtEnd(); ++operationIndex) RunOperation(input_.U8());
         operationName = "end of input";
@@ -118,6 +120,8 @@ public:
 
 private:
     ByteReader& input_;
+    // The level every instance this input opens converts at.
+    zodazi::CpuLevel level_ = zodazi::CpuLevel::Scalar;
     Slot slots_[SlotCount];
     BITMAPINFOHEADER headers_[HeaderCount]{};
 
@@ -273,6 +277,7 @@ private:
                 "an open writes only dwError, ICERR_OK");
         slot = Slot{};
         slot.id = static_cast<DWORD_PTR>(answer.value);
+        reinterpret_cast<zodazi::DecoderInstance*>(slot.id)->kernelLevel = level_;
     }
 
     void Close(Slot& slot, std::uint8_t variant) {

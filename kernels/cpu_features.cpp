@@ -2,6 +2,8 @@
 
 #include <cpuid.h>
 
+#include <cstdint>
+
 namespace zodazi {
 
 namespace {

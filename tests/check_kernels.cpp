@@ -21,8 +21,23 @@
 
 namespace kernel_test {
 
-// Names the converter, not its bytes, in parameterised test names.
-void PrintTo(const Converter& converter, std::ostream* out) { *out << converter.name; }
+// One converter at one variant level: each is a test of its own, so that
+// the levels are checked side by side.
+struct LevelCase {
+    Converter converter;
+    CpuLevel level;
+};
+
+// Names the converter and level, not their bytes, in parameterised test names.
+void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.converter.name << " " << LevelName(c.level); }
+
+std::vector<LevelCase> LevelCasesOf(Input input) {
+    std::vector<LevelCase> cases;
+    for (const Converter& converter : ConvertersOf(input)) {
+        for (const CpuLevel level : AllLevels) cases.push_back({converter, level});
+    }
+    return cases;
+}
 
 namespace {
 
@@ -60,11 +75,6 @@ std::vector<std::uint8_t> TestFrame(std::size_t bytes, std::uint32_t seed) {
         }
     }
     return frame;
-}
-
-std::size_t SourceBytes(Input input, int width, int height) {
-    const std::size_t pixels = static_cast<std::size_t>(width) * height;
-    return input == Input::Yuy2 ? 2 * pixels : pixels * 3 / 2;
 }
 
 std::size_t DestinationBytes(Output output, int width, int height) {
@@ -160,13 +170,12 @@ std::vector<Placement> PlacementsFor(int caseIndex) {
             {Guard::Canary, offset, (offset * 7 + 3) % 16, 0xFF}};
 }
 
-// Runs the converter at the forced level on a copy of the first `readable`
+// Runs the converter at `level` on a copy of the first `readable`
 // bytes of `source`, the buffer ending there, and answers what went wrong, or
 // nothing. Bytes the converter should not write must hold
 // `placement.prefill` in `expected`.
-std::string RunGuarded(const Converter& converter, const std::vector<std::uint8_t>& source, std::size_t readable,
-                       std::int32_t sourceSize,
-                       int width, int height, const std::vector<std::uint8_t>& expected, const Placement& placement,
+std::string RunGuarded(const Converter& converter, CpuLevel level, const std::vector<std::uint8_t>& source,
+                       std::size_t readable, std::int32_t sourceSize, int width, int height, const std::vector<std::uint8_t>& expected, const Placement& placement,
                        const std::string& description) {
     GuardedBuffer in(readable, placement.guard, placement.sourceOffset);
     GuardedBuffer out(expected.size(), placement.guard, placement.destinationOffset);
@@ -176,7 +185,7 @@ std::string RunGuarded(const Converter& converter, const std::vector<std::uint8_
                               std::to_string(placement.destinationOffset) + ")";
     {
         const FaultNote note(where);
-        converter.convert(in.data(), out.data(), sourceSize, width, height);
+        ConvertAt(converter, level, in.data(), out.data(), sourceSize, width, height);
     }
     std::ostringstream failure;
     if (std::memcmp(out.data(), expected.data(), expected.size()) != 0) {
@@ -192,52 +201,56 @@ std::string RunGuarded(const Converter& converter, const std::vector<std::uint8_
     return where + ": " + failure.str();
 }
 
-std::string ConverterName(const ::testing::TestParamInfo<Converter>& info) { return info.param.name; }
+std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info) {
+    return std::string(info.param.converter.name) + "_" + LevelName(info.param.level);
+}
 
-class CheckKernels : public ::testing::TestWithParam<Converter> {};
+// Skips a level the processor lacks or whose variant is the level below"s.
+#define SKIP_UNLESS_LEVEL_TO_CHECK(c)                                                         \
+    if (!LevelToCheck((c).converter.kernel, (c).level))                                       \
+    GTEST_SKIP() << LevelName((c).level) << ": not run here, or the variant of the level below"
+
+class CheckKernels : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(CheckKernels, EveryVariantMatchesScalarInBounds) {
-    const Converter& converter = GetParam();
-    const std::vector<CpuLevel> levels = LevelsToCheck(converter.kernel);
+    SKIP_UNLESS_LEVEL_TO_CHECK(GetParam());
+    const Converter& converter = GetParam().converter;
+    const CpuLevel level = GetParam().level;
     int caseIndex = 0;
     for (const FrameSize size : SizesFor(converter.input)) {
         const std::uint32_t seed = CaseSeed(size.width, size.height);
         const std::vector<std::uint8_t> source =
-            TestFrame(SourceBytes(converter.input, size.width, size.height), seed);
+            TestFrame(zodazi::InputFrameBytes(converter.input, size.width, size.height), seed);
         const std::int32_t sourceSize = static_cast<std::int32_t>(source.size());
         std::vector<std::uint8_t> expected(DestinationBytes(converter.output, size.width, size.height));
-        {
-            const ForcedLevel scalar(CpuLevel::Scalar);
-            converter.convert(source.data(), expected.data(), sourceSize, size.width, size.height);
-        }
-        for (const CpuLevel level : levels) {
-            const ForcedLevel forced(level);
-            for (const Placement& placement : PlacementsFor(caseIndex++)) {
-                // Every byte of the frame is written, so the prefill never shows.
-                const std::string failure =
-                    RunGuarded(converter, source, source.size(), sourceSize, size.width, size.height, expected, placement,
-                               Describe(converter, level, size.width, size.height, seed, placement.guard));
-                if (!failure.empty()) {
-                    ADD_FAILURE() << failure;
-                    return;
-                }
+        ConvertAt(converter, CpuLevel::Scalar, source.data(), expected.data(), sourceSize, size.width, size.height);
+        for (const Placement& placement : PlacementsFor(caseIndex++)) {
+            // Every byte of the frame is written, so the prefill never shows.
+            const std::string failure =
+                RunGuarded(converter, level, source, source.size(), sourceSize, size.width, size.height, expected,
+                           placement, Describe(converter, level, size.width, size.height, seed, placement.guard));
+            if (!failure.empty()) {
+                ADD_FAILURE() << failure;
+                return;
             }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Yuy2, CheckKernels, ::testing::ValuesIn(ConvertersOf(Input::Yuy2)), ConverterName);
-INSTANTIATE_TEST_SUITE_P(I420, CheckKernels, ::testing::ValuesIn(ConvertersOf(Input::I420)), ConverterName);
+INSTANTIATE_TEST_SUITE_P(Yuy2, CheckKernels, ::testing::ValuesIn(LevelCasesOf(Input::Yuy2)), CaseName);
+INSTANTIATE_TEST_SUITE_P(I420, CheckKernels, ::testing::ValuesIn(LevelCasesOf(Input::I420)), CaseName);
 
 // The source size a YUY2 converter takes is biSizeImage, read as unsigned: 0,
 // or more than the frame, means the whole frame; less converts the whole rows
 // it holds and, of a partial last row, its whole pixel pairs. The source
 // buffer ends flush against a no-access page where the amount ends, so a
 // read past it faults; bytes not converted keep what the destination held.
-class Yuy2SourceAmount : public ::testing::TestWithParam<Converter> {};
+class Yuy2SourceAmount : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(Yuy2SourceAmount, ReadsNoMoreThanTheAmount) {
-    const Converter& converter = GetParam();
+    SKIP_UNLESS_LEVEL_TO_CHECK(GetParam());
+    const Converter& converter = GetParam().converter;
+    const CpuLevel level = GetParam().level;
     for (const FrameSize size : {FrameSize{34, 5}, FrameSize{6, 3}, FrameSize{32, 2}}) {
         const std::int32_t rowBytes = 2 * size.width, frame = rowBytes * size.height;
         struct Case {
@@ -266,29 +279,27 @@ TEST_P(Yuy2SourceAmount, ReadsNoMoreThanTheAmount) {
         for (const Case& c : cases) {
             const std::uint32_t asked = static_cast<std::uint32_t>(c.amount);
             const std::size_t readable = asked == 0 || asked > static_cast<std::uint32_t>(frame) ? frame : asked;
-            for (const CpuLevel level : LevelsToCheck(converter.kernel)) {
-                const ForcedLevel forced(level);
-                for (const Placement& placement : PlacementsFor(caseIndex++)) {
-                    if (placement.guard == Guard::PageBefore) continue;  // the end is what is guarded here
-                    std::vector<std::uint8_t> expected(DestinationBytes(converter.output, size.width, size.height),
-                                                       placement.prefill);
-                    reference::Yuy2Frame(frameBytes.data(), size.width, size.height, readable, converter.output,
-                                         converter.bottomUp, expected.data());
-                    const std::string failure =
-                        RunGuarded(converter, frameBytes, readable, c.amount, size.width, size.height, expected, placement,
-                                   Describe(converter, level, size.width, size.height, seed, placement.guard) +
-                                       ", source amount " + c.what);
-                    if (!failure.empty()) {
-                        ADD_FAILURE() << failure;
-                        return;
-                    }
+            for (const Placement& placement : PlacementsFor(caseIndex++)) {
+                if (placement.guard == Guard::PageBefore) continue;  // the end is what is guarded here
+                std::vector<std::uint8_t> expected(DestinationBytes(converter.output, size.width, size.height),
+                                                   placement.prefill);
+                reference::Yuy2Frame(frameBytes.data(), size.width, size.height, readable, converter.output,
+                                     converter.bottomUp, expected.data());
+                const std::string failure =
+                    RunGuarded(converter, level, frameBytes, readable, c.amount, size.width, size.height, expected,
+                               placement,
+                               Describe(converter, level, size.width, size.height, seed, placement.guard) +
+                                   ", source amount " + c.what);
+                if (!failure.empty()) {
+                    ADD_FAILURE() << failure;
+                    return;
                 }
             }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Yuy2, Yuy2SourceAmount, ::testing::ValuesIn(ConvertersOf(Input::Yuy2)), ConverterName);
+INSTANTIATE_TEST_SUITE_P(Yuy2, Yuy2SourceAmount, ::testing::ValuesIn(LevelCasesOf(Input::Yuy2)), CaseName);
 
 }  // namespace
 }  // namespace kernel_test

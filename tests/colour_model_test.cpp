@@ -1,17 +1,19 @@
-// The colour transform itself: every (Y, U, V) through every row variant
-// against the reference formula, and the hand-worked values and YUY2 groups
-// through the converters at every variant level.
+// The colour transform itself: the constant table, every (Y, U, V) through
+// every row variant against the reference formula, and the hand-worked values
+// and YUY2 groups through the converters at every variant level.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "kernels/colour_model.h"
 #include "kernels/kernel_table.h"
 #include "tests/kernel_catalogue.h"
 #include "tests/yuv_reference.h"
@@ -161,6 +163,60 @@ TEST(ColourModel, EveryTripleThroughEveryI420RowVariant) {
     }
 }
 
+// The constant table as the kernels' lane sequences read it: entries of four
+// 16-bit lanes, 8 bytes each and aligned to 8, lane 0 first and low byte
+// first, the YUY2 group and then the I420 group in table order.
+TEST(ColourModel, CoefficientTableHoldsTheModelsLanes) {
+    typedef std::array<std::uint16_t, 4> Entry;
+    const Entry yuy2[] = {
+        {149, 149, 149, 149},          // LumaGain
+        {136, 136, 136, 136},          // GreenOffset
+        {223, 277, 223, 277},          // RedBlueOffsets
+        {277, 223, 277, 223},          // BlueRedOffsets
+        {0x00FF, 0x00FF, 0x00FF, 0x00FF},  // LowByteMask
+        {50, 104, 50, 104},            // GreenFromUV
+        {129, 102, 129, 102},          // BlueRedFromUV
+        {104, 50, 104, 50},            // GreenFromVU
+        {102, 129, 102, 129},          // RedBlueFromVU
+        {0xF8F8, 0xF8F8, 0, 0},        // Green5Mask
+        {0xFCFC, 0xFCFC, 0, 0},        // Green6Mask
+    };
+    const Entry i420[] = {
+        {149, 149, 149, 149},  // LumaGain
+        {204, 204, 204, 204},  // RedFromV
+        {129, 129, 129, 129},  // BlueFromU
+        {223, 223, 223, 223},  // RedOffset
+        {136, 136, 136, 136},  // GreenOffset
+        {277, 277, 277, 277},  // BlueOffset
+        {50, 50, 50, 50},      // GreenFromU
+        {104, 104, 104, 104},  // GreenFromV
+    };
+    std::vector<Entry> expected(std::begin(yuy2), std::end(yuy2));
+    expected.insert(expected.end(), std::begin(i420), std::end(i420));
+
+    using zodazi::CoefficientTable;
+    EXPECT_EQ(alignof(zodazi::Lanes), 8u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&CoefficientTable) % 8, 0u);
+    ASSERT_EQ(sizeof(CoefficientTable), expected.size() * 8);
+    EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&CoefficientTable.i420) -
+                  reinterpret_cast<const std::uint8_t*>(&CoefficientTable),
+              static_cast<std::ptrdiff_t>(sizeof(yuy2)));
+    EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&CoefficientTable.yuy2.Green6Mask) -
+                  reinterpret_cast<const std::uint8_t*>(&CoefficientTable),
+              10 * 8);
+    EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&CoefficientTable.i420.GreenFromV) -
+                  reinterpret_cast<const std::uint8_t*>(&CoefficientTable.i420),
+              7 * 8);
+    std::uint8_t bytes[sizeof(CoefficientTable)];
+    std::memcpy(bytes, &CoefficientTable, sizeof(bytes));
+    for (std::size_t entry = 0; entry < expected.size(); ++entry) {
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            const std::uint8_t* at = bytes + 8 * entry + 2 * lane;
+            EXPECT_EQ(at[0] | at[1] << 8, expected[entry][lane]) << "entry " << entry << ", lane " << lane;
+        }
+    }
+}
+
 // Colours do not depend on the row order: the top-down converters serve.
 std::vector<Converter> TopDownConverters() {
     std::vector<Converter> chosen;
@@ -180,9 +236,9 @@ void AtEveryLevel(const Converter& converter, const std::vector<std::uint8_t>& s
     const std::size_t rowBytes = static_cast<std::size_t>(width) * reference::PixelBytes(converter.output);
     const std::size_t stride = reference::RowStride(width, converter.output);
     for (const CpuLevel level : LevelsToCheck(converter.kernel)) {
-        const ForcedLevel forced(level);
         std::vector<std::uint8_t> output(reference::FrameBytes(width, rows, converter.output));
-        converter.convert(source.data(), output.data(), static_cast<std::int32_t>(source.size()), width, rows);
+        ConvertAt(converter, level, source.data(), output.data(), static_cast<std::int32_t>(source.size()), width,
+                  rows);
         std::vector<std::uint8_t> pixels;
         for (std::size_t row = 0; row < static_cast<std::size_t>(rows); ++row)
             pixels.insert(pixels.end(), output.begin() + static_cast<std::ptrdiff_t>(row * stride),

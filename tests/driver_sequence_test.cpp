@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/frame_copy.h"
+#include "converters/frame_converter.h"
 #include "tests/driver_test_support.h"
 
 namespace driver_test {
@@ -416,7 +416,9 @@ TEST(FrameCopy, CopiesTheSourceSizeCappedAtTheFrame) {
     for (const Case& c : cases) {
         for (const LONG h : {height, -height}) {
             GuardedOutput pixels(0);
-            EXPECT_EQ(zodazi::CopyFrame(source.data(), pixels.data(), c.sourceSize, width, h), c.copied)
+            EXPECT_EQ(zodazi::CopyFrame(zodazi::SelectKernels(zodazi::CpuLevel::Scalar), source.data(), pixels.data(),
+                                        c.sourceSize, width, h),
+                      c.copied)
                 << c.sourceSize;
             EXPECT_EQ(std::memcmp(pixels.data(), source.data(), static_cast<std::size_t>(c.copied)), 0)
                 << c.sourceSize;

@@ -1,12 +1,10 @@
-// What the kernel tests walk: the ten converters, and every variant level
-// this processor has, each kernel checked only where its level brought a new
-// variant.
+// What the kernel tests walk: the ten converters of the catalogue that run
+// row kernels, and the variant levels to check each one at.
 #pragma once
 
 #include <vector>
 
-#include "kernels/converters.h"
-#include "kernels/cpu_features.h"
+#include "converters/converter_catalogue.h"
 #include "kernels/kernel_table.h"
 #include "tests/yuv_reference.h"
 
@@ -15,9 +13,8 @@ namespace kernel_test {
 using reference::Output;
 using zodazi::CpuLevel;
 
-enum class Kernel { Yuy2ToRgb24, Yuy2ToRgb555, Yuy2ToRgb565, I420ToRgb24, I420ToRgb555 };
-
-enum class Input { Yuy2, I420 };
+using Kernel = zodazi::RowKernel;
+using Input = zodazi::InputLayout;
 
 struct Converter {
     const char* name;
@@ -28,29 +25,21 @@ struct Converter {
     Kernel kernel;
 };
 
+inline Output ReferenceOutput(zodazi::OutputLayout output) {
+    switch (output) {
+        case zodazi::OutputLayout::Rgb24: return Output::Rgb24;
+        case zodazi::OutputLayout::Rgb555: return Output::Rgb555;
+        default: return Output::Rgb565;
+    }
+}
+
 // Those of one input, bottom-up and top-down of each kernel in turn.
 inline std::vector<Converter> ConvertersOf(Input input) {
-    static const Converter all[] = {
-        {"Yuy2ToRgb24BottomUp", zodazi::Yuy2ToRgb24BottomUp, Input::Yuy2, Output::Rgb24, true, Kernel::Yuy2ToRgb24},
-        {"Yuy2ToRgb24TopDown", zodazi::Yuy2ToRgb24TopDown, Input::Yuy2, Output::Rgb24, false, Kernel::Yuy2ToRgb24},
-        {"Yuy2ToRgb555BottomUp", zodazi::Yuy2ToRgb555BottomUp, Input::Yuy2, Output::Rgb555, true,
-         Kernel::Yuy2ToRgb555},
-        {"Yuy2ToRgb555TopDown", zodazi::Yuy2ToRgb555TopDown, Input::Yuy2, Output::Rgb555, false,
-         Kernel::Yuy2ToRgb555},
-        {"Yuy2ToRgb565BottomUp", zodazi::Yuy2ToRgb565BottomUp, Input::Yuy2, Output::Rgb565, true,
-         Kernel::Yuy2ToRgb565},
-        {"Yuy2ToRgb565TopDown", zodazi::Yuy2ToRgb565TopDown, Input::Yuy2, Output::Rgb565, false,
-         Kernel::Yuy2ToRgb565},
-        {"I420ToRgb24BottomUp", zodazi::I420ToRgb24BottomUp, Input::I420, Output::Rgb24, true, Kernel::I420ToRgb24},
-        {"I420ToRgb24TopDown", zodazi::I420ToRgb24TopDown, Input::I420, Output::Rgb24, false, Kernel::I420ToRgb24},
-        {"I420ToRgb555BottomUp", zodazi::I420ToRgb555BottomUp, Input::I420, Output::Rgb555, true,
-         Kernel::I420ToRgb555},
-        {"I420ToRgb555TopDown", zodazi::I420ToRgb555TopDown, Input::I420, Output::Rgb555, false,
-         Kernel::I420ToRgb555},
-    };
     std::vector<Converter> chosen;
-    for (const Converter& converter : all) {
-        if (converter.input == input) chosen.push_back(converter);
+    for (const zodazi::ConverterEntry& entry : zodazi::ConverterCatalogue) {
+        if (entry.input != input || entry.kernel == Kernel::None) continue;
+        chosen.push_back(
+            {entry.name, entry.convert, entry.input, ReferenceOutput(entry.output), entry.bottomUp, entry.kernel});
     }
     return chosen;
 }
@@ -64,6 +53,8 @@ inline const char* LevelName(CpuLevel level) {
     return "?";
 }
 
+constexpr CpuLevel AllLevels[] = {CpuLevel::Scalar, CpuLevel::Sse2, CpuLevel::Avx2};
+
 inline bool SameVariant(const zodazi::KernelTable& a, const zodazi::KernelTable& b, Kernel kernel) {
     switch (kernel) {
         case Kernel::Yuy2ToRgb24: return a.yuy2ToRgb24 == b.yuy2ToRgb24;
@@ -71,30 +62,34 @@ inline bool SameVariant(const zodazi::KernelTable& a, const zodazi::KernelTable&
         case Kernel::Yuy2ToRgb565: return a.yuy2ToRgb565 == b.yuy2ToRgb565;
         case Kernel::I420ToRgb24: return a.i420ToRgb24 == b.i420ToRgb24;
         case Kernel::I420ToRgb555: return a.i420ToRgb555 == b.i420ToRgb555;
+        case Kernel::None: break;
     }
-    return false;
+    return true;
 }
 
-// Scalar first, then each higher level the processor runs whose variant of
-// `kernel` differs from the level below.
+// Whether `level` is worth checking for `kernel`: scalar always; a higher
+// level when the processor runs it and its variant differs from the level
+// below.
+inline bool LevelToCheck(Kernel kernel, CpuLevel level) {
+    if (level == CpuLevel::Scalar) return true;
+    if (level > zodazi::DetectCpuLevel()) return false;
+    const CpuLevel below = static_cast<CpuLevel>(static_cast<int>(level) - 1);
+    return !SameVariant(zodazi::SelectKernels(level), zodazi::SelectKernels(below), kernel);
+}
+
+// Scalar first, then each higher level worth checking.
 inline std::vector<CpuLevel> LevelsToCheck(Kernel kernel) {
-    const CpuLevel top = zodazi::DetectCpuLevel();
-    std::vector<CpuLevel> levels{CpuLevel::Scalar};
-    for (int l = 1; l <= static_cast<int>(top); ++l) {
-        const CpuLevel level = static_cast<CpuLevel>(l), below = static_cast<CpuLevel>(l - 1);
-        if (!SameVariant(zodazi::SelectKernels(level), zodazi::SelectKernels(below), kernel)) levels.push_back(level);
+    std::vector<CpuLevel> levels;
+    for (const CpuLevel level : AllLevels) {
+        if (LevelToCheck(kernel, level)) levels.push_back(level);
     }
     return levels;
 }
 
-// Makes the converters run one level's variants for a scope, then puts the
-// processor's best level back.
-class ForcedLevel {
-public:
-    explicit ForcedLevel(CpuLevel level) { zodazi::ForceKernelLevel(level); }
-    ~ForcedLevel() { zodazi::ForceKernelLevel(zodazi::DetectCpuLevel()); }
-    ForcedLevel(const ForcedLevel&) = delete;
-    ForcedLevel& operator=(const ForcedLevel&) = delete;
-};
+// The converter run with one level's rows.
+inline std::int32_t ConvertAt(const Converter& converter, CpuLevel level, const std::uint8_t* source,
+                              std::uint8_t* destination, std::int32_t sourceSize, int width, int height) {
+    return converter.convert(zodazi::SelectKernels(level), source, destination, sourceSize, width, height);
+}
 
 }  // namespace kernel_test

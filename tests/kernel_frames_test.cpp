@@ -102,10 +102,10 @@ void ExpectEveryConverter(Input input, const Picture& picture) {
     for (const Converter& converter : ConvertersOf(input)) {
         const std::vector<std::uint8_t> expected = ExpectedOutput(picture, converter.output, converter.bottomUp);
         for (const CpuLevel level : LevelsToCheck(converter.kernel)) {
-            const ForcedLevel forced(level);
             const GuardedBuffer out(expected.size(), Guard::Canary, 5);
             std::memset(out.data(), 0xEE, out.size());
-            converter.convert(source.data(), out.data(), static_cast<std::int32_t>(source.size()), width, rows);
+            ConvertAt(converter, level, source.data(), out.data(), static_cast<std::int32_t>(source.size()), width,
+                      rows);
             std::size_t at = 0;
             while (at < expected.size() && out.data()[at] == expected[at]) ++at;
             EXPECT_EQ(at, expected.size()) << converter.name << " variant " << LevelName(level) << ", " << width

@@ -49,8 +49,8 @@ void ConvertOnEightThreads(Input input, Kernel kernel) {
         job.source.resize(input == Input::Yuy2 ? 2 * pixels : pixels * 3 / 2);
         for (std::uint8_t& byte : job.source) byte = static_cast<std::uint8_t>(random());
         job.expected.resize(pixels * reference::PixelBytes(job.converter.output));
-        job.converter.convert(job.source.data(), job.expected.data(), static_cast<std::int32_t>(job.source.size()),
-                              job.size.width, job.size.height);
+        ConvertAt(job.converter, zodazi::DetectedCpuLevel(), job.source.data(), job.expected.data(),
+                  static_cast<std::int32_t>(job.source.size()), job.size.width, job.size.height);
         jobs.push_back(std::move(job));
     }
 
@@ -64,8 +64,8 @@ void ConvertOnEightThreads(Input input, Kernel kernel) {
             while (waiting.load() > 0) std::this_thread::yield();
             for (int round = 0; round < Rounds; ++round) {
                 std::memset(output.data(), round, output.size());
-                job.converter.convert(job.source.data(), output.data(), static_cast<std::int32_t>(job.source.size()),
-                                      job.size.width, job.size.height);
+                ConvertAt(job.converter, zodazi::DetectedCpuLevel(), job.source.data(), output.data(),
+                          static_cast<std::int32_t>(job.source.size()), job.size.width, job.size.height);
                 if (output != job.expected) ++job.wrongRounds;
             }
         });

@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "kernels/cpu_features.h"
 #include "kernels/kernel_table.h"
 #include "tests/driver_test_support.h"
 
@@ -97,10 +96,10 @@ std::vector<Case> MakeCases(std::mt19937& random) {
 }
 
 // The scalar rows' output for every case, made through the driver itself
-// before any thread runs; then the processor's best variants serve again.
+// before any thread runs, on an instance of its own set to the scalar level.
 ::testing::AssertionResult ComputeExpected(std::vector<Case>& cases) {
-    zodazi::ForceKernelLevel(zodazi::CpuLevel::Scalar);
     const OpenInstance instance;
+    if (instance.id() != 0) instance->kernelLevel = zodazi::CpuLevel::Scalar;
     bool converted = instance.id() != 0;
     for (Case& c : cases) {
         BITMAPINFOHEADER destination = c.destination;
@@ -108,7 +107,6 @@ std::vector<Case> MakeCases(std::mt19937& random) {
                     Frame(instance, c, destination, c.expected.data(), false) == ICERR_OK &&
                     instance.End() == ICERR_OK;
     }
-    zodazi::ForceKernelLevel(zodazi::DetectCpuLevel());
     if (!converted) return ::testing::AssertionFailure() << "the scalar run did not convert every case";
     return ::testing::AssertionSuccess();
 }

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <vector>
 
-#include "kernels/converters.h"
+#include "converters/converter_catalogue.h"
 #include "kernels/kernel_table.h"
 
 namespace {
@@ -25,45 +25,50 @@ int Fail(const char* message) {
 
 }  // namespace
 
+// The output layouts the tool names, as the catalogue knows them.
+bool OutputNamed(const char* name, zodazi::OutputLayout& output) {
+    const struct {
+        const char* name;
+        zodazi::OutputLayout output;
+    } names[] = {{"rgb24", zodazi::OutputLayout::Rgb24},
+                 {"rgb555", zodazi::OutputLayout::Rgb555},
+                 {"rgb565", zodazi::OutputLayout::Rgb565}};
+    for (const auto& entry : names) {
+        if (std::strcmp(name, entry.name) == 0) {
+            output = entry.output;
+            return true;
+        }
+    }
+    return false;
+}
+
 int main(int argc, char** argv) {
     if (argc != 7)
         return Fail("usage: reference_frames <yuy2|i420> <width> <height> <frames file> <rgb24|rgb555|rgb565> <output>");
     const bool yuy2 = std::strcmp(argv[1], "yuy2") == 0;
     if (!yuy2 && std::strcmp(argv[1], "i420") != 0) return Fail("the layout is yuy2 or i420");
+    const zodazi::InputLayout input = yuy2 ? zodazi::InputLayout::Yuy2 : zodazi::InputLayout::I420;
     const long width = std::strtol(argv[2], nullptr, 10);
     const long height = std::strtol(argv[3], nullptr, 10);
-    // The converters serve even sizes only (I420: both even).
-    if (width < 2 || width > 32760 || width % 2 || height < 1 || height > 32766 || (!yuy2 && height % 2))
-        return Fail("a width or height the converters do not serve");
+    if (!zodazi::FrameSizeServed(input, width, height)) return Fail("a width or height the converters do not serve");
 
-    zodazi::FrameConverter converter = nullptr;
-    int pixelBytes = 2;
-    if (std::strcmp(argv[5], "rgb24") == 0) {
-        converter = yuy2 ? zodazi::Yuy2ToRgb24TopDown : zodazi::I420ToRgb24TopDown;
-        pixelBytes = 3;
-    } else if (std::strcmp(argv[5], "rgb555") == 0) {
-        converter = yuy2 ? zodazi::Yuy2ToRgb555TopDown : zodazi::I420ToRgb555TopDown;
-    } else if (std::strcmp(argv[5], "rgb565") == 0 && yuy2) {
-        converter = zodazi::Yuy2ToRgb565TopDown;
-    } else {
-        return Fail("the output is rgb24 or rgb555, or rgb565 for yuy2");
-    }
+    zodazi::OutputLayout layout;
+    const zodazi::ConverterEntry* converter = OutputNamed(argv[5], layout) ? zodazi::FindConverter(input, layout, false)
+                                                                           : nullptr;
+    if (!converter) return Fail("the output is rgb24 or rgb555, or rgb565 for yuy2");
 
     std::ifstream in(argv[4], std::ios::binary);
     if (!in) return Fail("cannot read the frames file");
     const std::vector<std::uint8_t> frames((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const std::size_t frameBytes = yuy2 ? 2 * pixels : pixels * 3 / 2;
+    const std::int32_t w = static_cast<std::int32_t>(width), h = static_cast<std::int32_t>(height);
+    const std::size_t frameBytes = zodazi::InputFrameBytes(input, w, h);
     if (frames.empty() || frames.size() % frameBytes != 0) return Fail("the file is not a whole number of frames");
 
-    zodazi::ForceKernelLevel(zodazi::CpuLevel::Scalar);
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(pixelBytes) + 3) / 4 * 4;
-    const std::size_t outputBytes = rowBytes * static_cast<std::size_t>(height);
+    const std::size_t outputBytes = zodazi::OutputFrameBytes(layout, w, h);
     std::vector<std::uint8_t> output(frames.size() / frameBytes * outputBytes);
     for (std::size_t frame = 0; frame * frameBytes < frames.size(); ++frame)
-        converter(frames.data() + frame * frameBytes, output.data() + frame * outputBytes,
-                  static_cast<std::int32_t>(frameBytes), static_cast<std::int32_t>(width),
-                  static_cast<std::int32_t>(height));
+        converter->convert(zodazi::SelectKernels(zodazi::CpuLevel::Scalar), frames.data() + frame * frameBytes,
+                           output.data() + frame * outputBytes, static_cast<std::int32_t>(frameBytes), w, h);
 
     std::ofstream out(argv[6], std::ios::binary);
     out.write(reinterpret_cast<const char*>(output.data()), static_cast<std::streamsize>(output.size()));

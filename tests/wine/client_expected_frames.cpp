@@ -1,6 +1,6 @@
 #include "tests/wine/client_expected_frames.h"
 
-#include "kernels/converters.h"
+#include "converters/converter_catalogue.h"
 #include "kernels/kernel_table.h"
 
 namespace winetest {
@@ -10,16 +10,12 @@ namespace {
 constexpr std::uint8_t GuardByte = 0xA5;
 constexpr std::uint8_t UnwrittenByte = 0x5A;
 
-zodazi::FrameConverter ReferenceConverter(InputLayout layout, OutputKind kind) {
-    if (layout == InputLayout::I420)
-        return kind == OutputKind::Rgb24 ? zodazi::I420ToRgb24TopDown : zodazi::I420ToRgb555TopDown;
-    switch (kind) {
-        case OutputKind::Rgb24: return zodazi::Yuy2ToRgb24TopDown;
-        case OutputKind::Rgb555: return zodazi::Yuy2ToRgb555TopDown;
-        case OutputKind::Rgb565: return zodazi::Yuy2ToRgb565TopDown;
-        case OutputKind::Yuy2Copy: break;
-    }
-    return nullptr;
+// The top-down converter of the catalogue for the kind.
+const zodazi::ConverterEntry* ReferenceConverter(InputLayout layout, OutputKind kind) {
+    const zodazi::OutputLayout outputs[] = {zodazi::OutputLayout::Rgb24, zodazi::OutputLayout::Rgb555,
+                                            zodazi::OutputLayout::Rgb565, zodazi::OutputLayout::Yuy2};
+    return zodazi::FindConverter(layout == InputLayout::I420 ? zodazi::InputLayout::I420 : zodazi::InputLayout::Yuy2,
+                                 outputs[static_cast<int>(kind)], false);
 }
 
 }  // namespace
@@ -40,10 +36,9 @@ std::vector<std::uint8_t> SourceFrame(InputLayout layout, int width, int rows, u
 std::vector<std::uint8_t> ExpectedTopDown(InputLayout layout, OutputKind kind, const std::vector<std::uint8_t>& source,
                                           int width, int rows) {
     if (kind == OutputKind::Yuy2Copy) return source;
-    zodazi::ForceKernelLevel(zodazi::CpuLevel::Scalar);
     std::vector<std::uint8_t> expected(OutputRowBytes(kind, width) * static_cast<std::size_t>(rows));
-    ReferenceConverter(layout, kind)(source.data(), expected.data(), static_cast<std::int32_t>(source.size()), width,
-                                     rows);
+    ReferenceConverter(layout, kind)->convert(zodazi::SelectKernels(zodazi::CpuLevel::Scalar), source.data(),
+                                              expected.data(), static_cast<std::int32_t>(source.size()), width, rows);
     return expected;
 }
 

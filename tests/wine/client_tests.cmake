@@ -27,7 +27,7 @@ add_test(NAME client_pe_tables
   COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/check-dll-exports.sh ${ZODAZI_OBJDUMP} ${zodazi_dll})
 
 # The compression manager's view; the expected frames come from the scalar
-# kernels linked into the program.
+# rows and the converters linked into the program.
 add_executable(client_compression_test
   client_compression_test.cpp
   client_manager_checks.cpp
@@ -35,7 +35,8 @@ add_executable(client_compression_test
   client_sequence_checks.cpp
   client_expected_frames.cpp
   $<TARGET_OBJECTS:zodazi_kernels>
-  $<TARGET_OBJECTS:zodazi_host>
+  $<TARGET_OBJECTS:zodazi_converters>
+  $<TARGET_OBJECTS:zodazi_conversion_lock>
 )
 target_link_libraries(client_compression_test PRIVATE wine_test_support setupapi)
 foreach(part manager negotiation sequences)
