@@ -1,0 +1,165 @@
+// Times the driver DLL as a client drives it: ICOpen, ICDecompressBegin on an
+// active instance, then ICDecompress frame after frame. Built in both Windows
+// trees and run under Wine by scripts/bench.sh, so that the 32-bit and the
+// 64-bit DLL convert the same frames in one run and can be compared.
+//
+//   icdecompress_bench <zodazi.dll, as a Windows path> [WxH,...] [seconds per sample]
+//
+// Prints one line per conversion, orientation and size:
+//   <arch> <conversion> <orientation> <W>x<H> <fps>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+namespace {
+
+struct Conversion {
+    const char* name;
+    DWORD input;
+    WORD inputBits;
+    DWORD compression;
+    WORD bitCount;
+};
+
+constexpr DWORD Yuy2 = mmioFOURCC('Y', 'U', 'Y', '2');
+constexpr DWORD I420 = mmioFOURCC('I', '4', '2', '0');
+
+const Conversion Conversions[] = {
+    {"YUY2->RGB24", Yuy2, 16, BI_RGB, 24},      {"YUY2->RGB555", Yuy2, 16, BI_RGB, 16},
+    {"YUY2->RGB565", Yuy2, 16, BI_BITFIELDS, 16}, {"YUY2->YUY2", Yuy2, 16, Yuy2, 16},
+    {"I420->RGB24", I420, 12, BI_RGB, 24},      {"I420->RGB555", I420, 12, BI_RGB, 16},
+};
+
+struct Size {
+    int width, height;
+};
+
+// The same pseudo-random bytes in every build, so both DLLs see one frame.
+std::vector<std::uint8_t> Frame(std::size_t bytes) {
+    std::vector<std::uint8_t> frame(bytes);
+    std::uint32_t state = 0x2B0F5EEDu;
+    for (std::uint8_t& byte : frame) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    return frame;
+}
+
+double Now() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// A BITMAPINFOHEADER followed by room for the three 5-6-5 masks.
+struct OutputFormat {
+    BITMAPINFOHEADER header;
+    DWORD masks[3];
+};
+
+// Frames per second, the median of five samples of `seconds` each; 0 when the
+// driver refused the sequence or a frame.
+double TimeConversion(HIC decoder, const Conversion& c, Size size, bool bottomUp, double seconds) {
+    BITMAPINFOHEADER input{};
+    input.biSize = sizeof(input);
+    input.biWidth = size.width;
+    input.biHeight = size.height;
+    input.biPlanes = 1;
+    input.biBitCount = c.inputBits;
+    input.biCompression = c.input;
+    const std::size_t pixels = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+    input.biSizeImage = static_cast<DWORD>(c.input == Yuy2 ? 2 * pixels : pixels * 3 / 2);
+
+    OutputFormat output{};
+    output.header.biSize = sizeof(BITMAPINFOHEADER);
+    output.header.biWidth = size.width;
+    output.header.biHeight = bottomUp ? size.height : -size.height;
+    output.header.biPlanes = 1;
+    output.header.biBitCount = c.bitCount;
+    output.header.biCompression = c.compression;
+    output.masks[0] = 0xF800, output.masks[1] = 0x07E0, output.masks[2] = 0x001F;
+    const std::size_t rowBytes = (static_cast<std::size_t>(size.width) * c.bitCount / 8 + 3) / 4 * 4;
+    output.header.biSizeImage = static_cast<DWORD>(rowBytes * static_cast<std::size_t>(size.height));
+
+    const std::vector<std::uint8_t> source = Frame(input.biSizeImage);
+    std::vector<std::uint8_t> destination(output.header.biSizeImage);
+    if (ICDecompressBegin(decoder, &input, &output.header) != ICERR_OK) return 0;
+    auto frame = [&] {
+        return ICDecompress(decoder, 0, &input, const_cast<std::uint8_t*>(source.data()), &output.header,
+                            destination.data()) == ICERR_OK;
+    };
+    if (!frame()) return 0;
+    std::vector<double> rates;
+    for (int sample = 0; sample < 5; ++sample) {
+        long frames = 0;
+        const double start = Now();
+        double elapsed = 0;
+        do {
+            for (int i = 0; i < 4; ++i) frame();
+            frames += 4;
+            elapsed = Now() - start;
+        } while (elapsed < seconds);
+        rates.push_back(static_cast<double>(frames) / elapsed);
+    }
+    ICDecompressEnd(decoder);
+    std::sort(rates.begin(), rates.end());
+    return rates[rates.size() / 2];
+}
+
+std::vector<Size> SizesFrom(const char* text) {
+    std::vector<Size> sizes;
+    std::string list = text;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        const std::size_t end = std::min(list.find(',', at), list.size());
+        Size size{0, 0};
+        if (std::sscanf(list.substr(at, end - at).c_str(), "%dx%d", &size.width, &size.height) == 2)
+            sizes.push_back(size);
+        at = end + 1;
+    }
+    return sizes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::printf("usage: icdecompress_bench <zodazi.dll> [WxH,...] [seconds per sample]\n");
+        return 2;
+    }
+    const std::vector<Size> sizes = SizesFrom(argc > 2 ? argv[2] : "640x480,1920x1080");
+    const double seconds = argc > 3 ? std::atof(argv[3]) : 0.2;
+    const char* arch = sizeof(void*) == 8 ? "win64" : "win32";
+    if (!ICInstall(ICTYPE_VIDEO, Yuy2, reinterpret_cast<LPARAM>(argv[1]), nullptr, ICINSTALL_DRIVER)) {
+        std::printf("icdecompress_bench: cannot install %s\n", argv[1]);
+        return 1;
+    }
+    HIC decoder = ICOpen(ICTYPE_VIDEO, Yuy2, ICMODE_DECOMPRESS);
+    if (!decoder) {
+        std::printf("icdecompress_bench: ICOpen failed\n");
+        return 1;
+    }
+    int failures = 0;
+    for (const Size size : sizes) {
+        for (const Conversion& c : Conversions) {
+            for (const bool bottomUp : {true, false}) {
+                const double fps = TimeConversion(decoder, c, size, bottomUp, seconds);
+                if (fps == 0) ++failures;
+                std::printf("%s %s %s %dx%d %.0f\n", arch, c.name, bottomUp ? "bottom-up" : "top-down", size.width,
+                            size.height, fps);
+                std::fflush(stdout);
+            }
+        }
+    }
+    ICClose(decoder);
+    return failures == 0 ? 0 : 1;
+}
