@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "driver/fourcc.h"
+#include "driver/frame_limits.h"
 
 namespace fuzz {
 
 namespace {
 
-std::int64_t Magnitude(std::int64_t value) { return value < 0 ? -value : value; }
-
-bool FitsInt32(std::int64_t value) {
-    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
-}
+using zodazi::FitsInt32;
+using zodazi::Magnitude;
 
 bool PairConverted(DWORD input, DWORD compression, WORD bitCount) {
     if (compression == BI_RGB) return bitCount == 24 || bitCount == 16;
