@@ -52,11 +52,12 @@ void ConvertRowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma
         simd::PrefetchRowStart(upperRow, Layout::pixelBytes * width);
         simd::PrefetchRowStart(lowerRow, Layout::pixelBytes * width);
     }
+    const ColourConstants k = RowConstants();
     simd::WalkRow<StepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
         typedef decltype(stores) Stores;
-        const ChromaHalves chroma = I420ChromaOf(cb + x / 2, cr + x / 2);
-        Layout::template Store<Stores>(I420ColoursOf(upperLuma + x, chroma), upperRow + Layout::pixelBytes * x);
-        Layout::template Store<Stores>(I420ColoursOf(lowerLuma + x, chroma), lowerRow + Layout::pixelBytes * x);
+        const ChromaHalves chroma = I420ChromaOf(cb + x / 2, cr + x / 2, k);
+        Layout::template Store<Stores>(I420ColoursOf(upperLuma + x, chroma, k), upperRow + Layout::pixelBytes * x);
+        Layout::template Store<Stores>(I420ColoursOf(lowerLuma + x, chroma, k), lowerRow + Layout::pixelBytes * x);
     });
 }
 

@@ -17,10 +17,11 @@ constexpr int StepPixels = 32;
 struct Bgr24Layout {
     static constexpr int pixelBytes = 3;
     template <typename Stores>
-    static inline __attribute__((always_inline)) void Step(const std::uint8_t* source, std::uint8_t* out) {
+    static inline __attribute__((always_inline)) void Step(const std::uint8_t* source, std::uint8_t* out,
+                                                           const ColourConstants& k) {
         const __m128i* half = reinterpret_cast<const __m128i*>(source);
-        const ColourLanes a = Yuy2ColoursOf(_mm256_loadu2_m128i(half + 2, half + 0));
-        const ColourLanes b = Yuy2ColoursOf(_mm256_loadu2_m128i(half + 3, half + 1));
+        const ColourLanes a = Yuy2ColoursOf(_mm256_loadu2_m128i(half + 2, half + 0), k);
+        const ColourLanes b = Yuy2ColoursOf(_mm256_loadu2_m128i(half + 3, half + 1), k);
         StoreBgr24<Stores>(ClampedBytes(a.blue, b.blue), ClampedBytes(a.green, b.green),
                            ClampedBytes(a.red, b.red), out);
     }
@@ -35,10 +36,11 @@ template <WordPacker Pack>
 struct Rgb16Layout {
     static constexpr int pixelBytes = 2;
     template <typename Stores>
-    static inline __attribute__((always_inline)) void Step(const std::uint8_t* source, std::uint8_t* out) {
+    static inline __attribute__((always_inline)) void Step(const std::uint8_t* source, std::uint8_t* out,
+                                                           const ColourConstants& k) {
         const __m256i* in = reinterpret_cast<const __m256i*>(source);
-        const ColourLanes a = Yuy2ColoursOf(_mm256_loadu_si256(in));
-        const ColourLanes b = Yuy2ColoursOf(_mm256_loadu_si256(in + 1));
+        const ColourLanes a = Yuy2ColoursOf(_mm256_loadu_si256(in), k);
+        const ColourLanes b = Yuy2ColoursOf(_mm256_loadu_si256(in + 1), k);
         const WordBytes words =
             Pack(ClampedBytes(a.blue, b.blue), ClampedBytes(a.green, b.green), ClampedBytes(a.red, b.red));
         Put32<Stores>(out, _mm256_unpacklo_epi8(words.low, words.high));
@@ -56,8 +58,9 @@ void ConvertRow(const std::uint8_t* source, std::uint8_t* destination, int width
     const int streamFrom =
         simd::StreamingStart<StepPixels, 32>(destination, destination, width, Layout::pixelBytes);
     if (streamFrom < 0) simd::PrefetchRowStart(destination, Layout::pixelBytes * width);
+    const ColourConstants k = RowConstants();
     simd::WalkRow<StepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
-        Layout::template Step<decltype(stores)>(source + 2 * x, destination + Layout::pixelBytes * x);
+        Layout::template Step<decltype(stores)>(source + 2 * x, destination + Layout::pixelBytes * x, k);
     });
 }
 
