@@ -74,16 +74,7 @@ zodazi::FrameConverter ConverterFor(const Conversion& conversion, Orientation or
     return orientation == Orientation::BottomUp ? conversion.bottomUp : conversion.topDown;
 }
 
-const char* LevelName(zodazi::CpuLevel level) {
-    switch (level) {
-        case zodazi::CpuLevel::Scalar:
-            return "scalar";
-        case zodazi::CpuLevel::Sse2:
-            return "sse2";
-        default:
-            return "avx2";
-    }
-}
+const char* LevelName(zodazi::CpuLevel level) { return zodazi::CpuLevelName(level); }
 
 std::size_t OutputFrameBytes(OutputLayout output, int width, int height) {
     switch (output) {

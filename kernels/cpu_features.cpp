@@ -29,4 +29,13 @@ CpuLevel DetectCpuLevel() {
     return (ebx & bit_AVX2) ? CpuLevel::Avx2 : CpuLevel::Sse2;
 }
 
+const char* CpuLevelName(CpuLevel level) {
+    switch (level) {
+        case CpuLevel::Scalar: return "scalar";
+        case CpuLevel::Sse2: return "sse2";
+        case CpuLevel::Avx2: return "avx2";
+    }
+    return "?";
+}
+
 }  // namespace zodazi

@@ -10,4 +10,7 @@ enum class CpuLevel { Scalar = 0, Sse2 = 1, Avx2 = 2 };
 // the processor on every call.
 CpuLevel DetectCpuLevel();
 
+// "scalar", "sse2" or "avx2", as tests and the benchmark name the levels.
+const char* CpuLevelName(CpuLevel level);
+
 }  // namespace zodazi

@@ -44,14 +44,7 @@ inline std::vector<Converter> ConvertersOf(Input input) {
     return chosen;
 }
 
-inline const char* LevelName(CpuLevel level) {
-    switch (level) {
-        case CpuLevel::Scalar: return "scalar";
-        case CpuLevel::Sse2: return "sse2";
-        case CpuLevel::Avx2: return "avx2";
-    }
-    return "?";
-}
+inline const char* LevelName(CpuLevel level) { return zodazi::CpuLevelName(level); }
 
 constexpr CpuLevel AllLevels[] = {CpuLevel::Scalar, CpuLevel::Sse2, CpuLevel::Avx2};
 
