@@ -16,7 +16,8 @@ struct KernelTable {
     I420RowPairFn i420ToRgb555;
 };
 
-// The best variants at or below `level`.
+// The best variants at or below `level`, which must be one the processor
+// runs (at most DetectedCpuLevel()): nothing here checks it.
 const KernelTable& SelectKernels(CpuLevel level);
 
 // The highest level this processor runs, detected when the library loads.
