@@ -57,6 +57,6 @@ awk '
         print "|---|---|---|---|---|---|"
         for (i = 0; i < n; i++) {
             k = order[i]; a = fps["win32", k]; b = fps["win64", k]
-            printf "| %s | %s | %s | %s | %.2f |\n", k, a, b, (b > 0 ? a / b : 0)
+            printf "| %s | %s | %s | %.2f |\n", k, a, b, (b > 0 ? a / b : 0)
         }
     }' "$results"
