@@ -15,27 +15,21 @@ constexpr int StepPixels = 32;
 struct Bgr24Layout {
     static constexpr int pixelBytes = 3;
     template <typename Stores>
-    static inline __attribute__((always_inline)) void Store(const ColourHalves& colours, std::uint8_t* out) {
-        StoreBgr24<Stores>(ClampedBytes(colours.first.blue, colours.second.blue),
-                           ClampedBytes(colours.first.green, colours.second.green),
-                           ClampedBytes(colours.first.red, colours.second.red), out);
+    static inline __attribute__((always_inline)) void Store(const ChannelBytes& bytes, std::uint8_t* out) {
+        StoreBgr24<Stores, ByteOrder::Pairs>(bytes.blue, bytes.green, bytes.red, out);
     }
 };
 
-// The channel bytes hold pixels 0-15 and 16-31 half by half, so the byte
-// interleaves give words of pixels 0-7 with 16-23 and 8-15 with 24-31, and
-// the lane permutes put them back in memory order.
+// The channel bytes hold pixels 0-15 and 16-31 half by half, so their words
+// come as pixels 0-7 with 16-23 and 8-15 with 24-31, and the lane permutes
+// put them back in memory order.
 struct Rgb555Layout {
     static constexpr int pixelBytes = 2;
     template <typename Stores>
-    static inline __attribute__((always_inline)) void Store(const ColourHalves& colours, std::uint8_t* out) {
-        const WordBytes words = Rgb555Bytes(ClampedBytes(colours.first.blue, colours.second.blue),
-                                            ClampedBytes(colours.first.green, colours.second.green),
-                                            ClampedBytes(colours.first.red, colours.second.red));
-        const __m256i first = _mm256_unpacklo_epi8(words.low, words.high);
-        const __m256i second = _mm256_unpackhi_epi8(words.low, words.high);
-        Put32<Stores>(out, _mm256_permute2x128_si256(first, second, 0x20));
-        Put32<Stores>(out + 32, _mm256_permute2x128_si256(first, second, 0x31));
+    static inline __attribute__((always_inline)) void Store(const ChannelBytes& bytes, std::uint8_t* out) {
+        const WordHalves words = WordsInPixelOrder(Rgb555Bytes(bytes.blue, bytes.green, bytes.red));
+        Put32<Stores>(out, _mm256_permute2x128_si256(words.first, words.second, 0x20));
+        Put32<Stores>(out + 32, _mm256_permute2x128_si256(words.first, words.second, 0x31));
     }
 };
 
@@ -55,9 +49,9 @@ void ConvertRowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma
     const ColourConstants k = RowConstants();
     simd::WalkRow<StepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
         typedef decltype(stores) Stores;
-        const ChromaHalves chroma = I420ChromaOf(cb + x / 2, cr + x / 2, k);
-        Layout::template Store<Stores>(I420ColoursOf(upperLuma + x, chroma, k), upperRow + Layout::pixelBytes * x);
-        Layout::template Store<Stores>(I420ColoursOf(lowerLuma + x, chroma, k), lowerRow + Layout::pixelBytes * x);
+        const ChromaLanes chroma = I420ChromaOf(cb + x / 2, cr + x / 2, k);
+        Layout::template Store<Stores>(I420BytesOf(upperLuma + x, chroma, k), upperRow + Layout::pixelBytes * x);
+        Layout::template Store<Stores>(I420BytesOf(lowerLuma + x, chroma, k), lowerRow + Layout::pixelBytes * x);
     });
 }
 

@@ -93,22 +93,56 @@ inline ColourLanes Yuy2ColoursOf(__m256i group, const ColourConstants& k) {
     return ColoursOf(ScaledLumaLanes(_mm256_slli_epi16(group, 8), k), terms);
 }
 
-// 32 I420 pixels of one row and the 16 chroma samples they share. Luma
-// bytes widen, low and high half by half, into pixels 0-7 with 16-23 and
-// 8-15 with 24-31; the chroma terms repeat each sample for its two pixels in
-// the same order.
-struct ColourHalves {
-    ColourLanes first;
-    ColourLanes second;
+// Clamps to 0..255 and narrows: bytes 0-7 of each half from `first`, 8-15
+// from `second`, half by half.
+inline __m256i ClampedBytes(__m256i first, __m256i second) { return _mm256_packus_epi16(first, second); }
+
+// Scaled luma of 32 pixels held as pixel pairs: lane k of `even` is the
+// first pixel of the pair whose chroma is in lane k of the chroma terms,
+// lane k of `odd` the second, so one chroma term serves both unshuffled.
+struct LumaPairs {
+    __m256i even;
+    __m256i odd;
 };
 
-struct ChromaHalves {
-    ChromaLanes first;
-    ChromaLanes second;
+// Luma bytes two to a 16-bit lane, even pixel low: moving the low byte up
+// and masking the high one in place both give Y << 8.
+inline LumaPairs LumaPairsOf(__m256i bytes, const ColourConstants& k) {
+    const __m256i highBytes = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    return {ScaledLumaLanes(_mm256_slli_epi16(bytes, 8), k), ScaledLumaLanes(_mm256_and_si256(bytes, highBytes), k)};
+}
+
+// Clamped channel bytes of 32 pixels: in each 128-bit half, the even pixels
+// of its eight pairs, then the odd ones.
+struct ChannelBytes {
+    __m256i blue;
+    __m256i green;
+    __m256i red;
 };
 
-// Samples 0-7 into the high bytes of the low half's lanes, 8-15 of the
-// high half's.
+inline ChannelBytes ChannelBytesOf(const LumaPairs& luma, const ChromaLanes& terms) {
+    return {_mm256_packus_epi16(_mm256_add_epi16(luma.even, terms.blue), _mm256_add_epi16(luma.odd, terms.blue)),
+            _mm256_packus_epi16(_mm256_sub_epi16(luma.even, terms.green),
+                                _mm256_sub_epi16(luma.odd, terms.green)),
+            _mm256_packus_epi16(_mm256_add_epi16(luma.even, terms.red), _mm256_add_epi16(luma.odd, terms.red))};
+}
+
+// 32 YUY2 pixels, 32 bytes each from `first` and `second`. Narrowing the
+// two puts the luma bytes of each half in pixel order, and its Cb, Cr bytes
+// as one pair per 16-bit lane: half 0 holds first's half 0 then second's,
+// half 1 their halves 1.
+inline ChannelBytes Yuy2BytesOf(__m256i first, __m256i second, const ColourConstants& k) {
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    const __m256i highBytes = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    const __m256i luma = _mm256_packus_epi16(_mm256_and_si256(first, lowBytes), _mm256_and_si256(second, lowBytes));
+    const __m256i chroma = _mm256_packus_epi16(_mm256_srli_epi16(first, 8), _mm256_srli_epi16(second, 8));
+    const ChromaLanes terms =
+        ChromaLanesOf(_mm256_slli_epi16(chroma, 8), _mm256_and_si256(chroma, highBytes), k);
+    return ChannelBytesOf(LumaPairsOf(luma, k), terms);
+}
+
+// The 16 chroma samples of 32 I420 pixels, sample k in the high byte of
+// lane k: samples 0-7 in the low half, 8-15 in the high half.
 inline __m256i SamplesHigh(const std::uint8_t* samples) {
     const __m256i both = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples)));
     const __m256i spread = _mm256_setr_epi8(-1, 0, -1, 1, -1, 2, -1, 3, -1, 4, -1, 5, -1, 6, -1, 7,  //
@@ -116,25 +150,15 @@ inline __m256i SamplesHigh(const std::uint8_t* samples) {
     return _mm256_shuffle_epi8(both, spread);
 }
 
-inline ChromaHalves I420ChromaOf(const std::uint8_t* cb, const std::uint8_t* cr, const ColourConstants& k) {
-    const ChromaLanes terms = ChromaLanesOf(SamplesHigh(cb), SamplesHigh(cr), k);
-    return {{_mm256_unpacklo_epi16(terms.blue, terms.blue), _mm256_unpacklo_epi16(terms.green, terms.green),
-             _mm256_unpacklo_epi16(terms.red, terms.red)},
-            {_mm256_unpackhi_epi16(terms.blue, terms.blue), _mm256_unpackhi_epi16(terms.green, terms.green),
-             _mm256_unpackhi_epi16(terms.red, terms.red)}};
+inline ChromaLanes I420ChromaOf(const std::uint8_t* cb, const std::uint8_t* cr, const ColourConstants& k) {
+    return ChromaLanesOf(SamplesHigh(cb), SamplesHigh(cr), k);
 }
 
-inline ColourHalves I420ColoursOf(const std::uint8_t* luma, const ChromaHalves& chroma,
-                                  const ColourConstants& k) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma));
-    const __m256i zero = _mm256_setzero_si256();
-    return {ColoursOf(ScaledLumaLanes(_mm256_unpacklo_epi8(zero, bytes), k), chroma.first),
-            ColoursOf(ScaledLumaLanes(_mm256_unpackhi_epi8(zero, bytes), k), chroma.second)};
+// 32 pixels of one I420 row: pixels 0-15 in the low half, 16-31 in the
+// high half, as the chroma lanes pair them.
+inline ChannelBytes I420BytesOf(const std::uint8_t* luma, const ChromaLanes& chroma, const ColourConstants& k) {
+    return ChannelBytesOf(LumaPairsOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma)), k), chroma);
 }
-
-// Clamps to 0..255 and narrows: bytes 0-7 of each half from `first`, 8-15
-// from `second`, half by half.
-inline __m256i ClampedBytes(__m256i first, __m256i second) { return _mm256_packus_epi16(first, second); }
 
 }  // namespace
 }  // namespace avx2

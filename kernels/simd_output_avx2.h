@@ -31,17 +31,37 @@ inline void Put32(std::uint8_t* at, __m256i value) {
     }
 }
 
+// How the sixteen bytes of a channel's half hold its pixels: in pixel
+// order, or in pair order, the even pixels of its eight pairs, then the odd
+// ones (ChannelBytes).
+enum class ByteOrder { Pixels, Pairs };
+
+// The byte that holds pixel `pixel` (0-15) of a half; -1 stays -1, a zero.
+constexpr char ByteOf(ByteOrder order, int pixel) {
+    if (pixel < 0 || order == ByteOrder::Pixels) return static_cast<char>(pixel);
+    return static_cast<char>(pixel % 2 == 0 ? pixel / 2 : 8 + pixel / 2);
+}
+
+// `RepeatHalves` of the bytes that hold the pixels named (template
+// arguments, so that the table is built at compile time).
+template <ByteOrder Order, int... Pixels>
+inline __m256i BytesOfPixels() {
+    static_assert(sizeof...(Pixels) == 16, "one pixel per byte of a half");
+    return RepeatHalves(ByteOf(Order, Pixels)...);
+}
+
 // 32 pixels as blue, green, red, 96 bytes. Each argument holds one channel
-// of pixels 0-15 in its low half and 16-31 in its high half. Sixteen pixels
-// make three 16-byte blocks, and in block j byte p holds channel (j + p) % 3.
-// Every position p is therefore blue in exactly one block, and likewise for
-// green and red: one shuffle per channel puts each byte at its position in
-// the block that takes it, and two blends per block pick the channels.
-template <typename Stores>
+// of pixels 0-15 in its low half and 16-31 in its high half, each half in
+// `Order`. Sixteen pixels make three 16-byte blocks, and in block j byte p
+// holds channel (j + p) % 3. Every position p is therefore blue in exactly
+// one block, and likewise for green and red: one shuffle per channel puts
+// each pixel's byte at its position in the block that takes it, and two
+// blends per block pick the channels.
+template <typename Stores, ByteOrder Order>
 inline void StoreBgr24(__m256i blue, __m256i green, __m256i red, std::uint8_t* out) {
-    const __m256i blueSpread = RepeatHalves(0, 11, 6, 1, 12, 7, 2, 13, 8, 3, 14, 9, 4, 15, 10, 5);
-    const __m256i greenSpread = RepeatHalves(5, 0, 11, 6, 1, 12, 7, 2, 13, 8, 3, 14, 9, 4, 15, 10);
-    const __m256i redSpread = RepeatHalves(10, 5, 0, 11, 6, 1, 12, 7, 2, 13, 8, 3, 14, 9, 4, 15);
+    const __m256i blueSpread = BytesOfPixels<Order, 0, 11, 6, 1, 12, 7, 2, 13, 8, 3, 14, 9, 4, 15, 10, 5>();
+    const __m256i greenSpread = BytesOfPixels<Order, 5, 0, 11, 6, 1, 12, 7, 2, 13, 8, 3, 14, 9, 4, 15, 10>();
+    const __m256i redSpread = BytesOfPixels<Order, 10, 5, 0, 11, 6, 1, 12, 7, 2, 13, 8, 3, 14, 9, 4, 15>();
     // Positions p with p % 3 == 0, 1, 2.
     const __m256i third0 = RepeatHalves(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1);
     const __m256i third1 = RepeatHalves(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0);
@@ -80,6 +100,20 @@ inline WordBytes Rgb565Bytes(__m256i blue, __m256i green, __m256i red) {
     const __m256i greenHigh = _mm256_and_si256(_mm256_srli_epi16(green, 5), _mm256_set1_epi8(0x07));
     const __m256i redBits = _mm256_and_si256(red, _mm256_set1_epi8(-0x08));
     return {_mm256_or_si256(greenLow, blueBits), _mm256_or_si256(redBits, greenHigh)};
+}
+
+// The words of pixels whose bytes come in pair order:
+// `first` holds each half's pixels 0-7, `second` its pixels 8-15, each in
+// memory order.
+struct WordHalves {
+    __m256i first;
+    __m256i second;
+};
+
+inline WordHalves WordsInPixelOrder(const WordBytes& words) {
+    const __m256i even = _mm256_unpacklo_epi8(words.low, words.high);
+    const __m256i odd = _mm256_unpackhi_epi8(words.low, words.high);
+    return {_mm256_unpacklo_epi16(even, odd), _mm256_unpackhi_epi16(even, odd)};
 }
 
 }  // namespace

@@ -11,6 +11,18 @@ namespace {
 
 constexpr int StepPixels = 32;
 
+// Two forms of a step. With sixteen YMM registers, one pixel per lane (the
+// chroma of each pair spread to both its lanes by a shuffle) measured
+// fastest. With eight, as in 32-bit code, pixel pairs per lane keep a third
+// of the values live and spill far less: 5-13% faster there, but 3-10%
+// slower with sixteen, where its extra shuffles for the 16-bit layouts cost
+// more than the spills it saves.
+#if defined(__i386__)
+constexpr bool PairSteps = true;
+#else
+constexpr bool PairSteps = false;
+#endif
+
 // Source bytes 0-15 go with 32-47 and 16-31 with 48-63 (pixels 0-7 with
 // 16-23, 8-15 with 24-31), so that narrowing the two yields pixels 0-15 in
 // the low half and 16-31 in the high half, as the interleave wants them.
@@ -20,18 +32,27 @@ struct Bgr24Layout {
     static inline __attribute__((always_inline)) void Step(const std::uint8_t* source, std::uint8_t* out,
                                                            const ColourConstants& k) {
         const __m128i* half = reinterpret_cast<const __m128i*>(source);
-        const ColourLanes a = Yuy2ColoursOf(_mm256_loadu2_m128i(half + 2, half + 0), k);
-        const ColourLanes b = Yuy2ColoursOf(_mm256_loadu2_m128i(half + 3, half + 1), k);
-        StoreBgr24<Stores>(ClampedBytes(a.blue, b.blue), ClampedBytes(a.green, b.green),
-                           ClampedBytes(a.red, b.red), out);
+        const __m256i first = _mm256_loadu2_m128i(half + 2, half + 0);
+        const __m256i second = _mm256_loadu2_m128i(half + 3, half + 1);
+        if constexpr (PairSteps) {
+            const ChannelBytes bytes = Yuy2BytesOf(first, second, k);
+            StoreBgr24<Stores, ByteOrder::Pairs>(bytes.blue, bytes.green, bytes.red, out);
+        } else {
+            const ColourLanes a = Yuy2ColoursOf(first, k);
+            const ColourLanes b = Yuy2ColoursOf(second, k);
+            StoreBgr24<Stores, ByteOrder::Pixels>(ClampedBytes(a.blue, b.blue), ClampedBytes(a.green, b.green),
+                                                  ClampedBytes(a.red, b.red), out);
+        }
     }
 };
 
 typedef WordBytes (*WordPacker)(__m256i blue, __m256i green, __m256i red);
 
 // Narrowing pixels 0-15 with 16-31 puts 0-7, 16-23 in the low half and
-// 8-15, 24-31 in the high half, so the low-byte and high-byte interleaves
-// give pixels 0-15 and 16-31 in memory order.
+// 8-15, 24-31 in the high half. In pixel order, the low-byte and high-byte
+// interleaves then give pixels 0-15 and 16-31 in memory order; in pair
+// order, the words of each half's first eight pixels do, and of its last
+// eight.
 template <WordPacker Pack>
 struct Rgb16Layout {
     static constexpr int pixelBytes = 2;
@@ -39,12 +60,19 @@ struct Rgb16Layout {
     static inline __attribute__((always_inline)) void Step(const std::uint8_t* source, std::uint8_t* out,
                                                            const ColourConstants& k) {
         const __m256i* in = reinterpret_cast<const __m256i*>(source);
-        const ColourLanes a = Yuy2ColoursOf(_mm256_loadu_si256(in), k);
-        const ColourLanes b = Yuy2ColoursOf(_mm256_loadu_si256(in + 1), k);
-        const WordBytes words =
-            Pack(ClampedBytes(a.blue, b.blue), ClampedBytes(a.green, b.green), ClampedBytes(a.red, b.red));
-        Put32<Stores>(out, _mm256_unpacklo_epi8(words.low, words.high));
-        Put32<Stores>(out + 32, _mm256_unpackhi_epi8(words.low, words.high));
+        if constexpr (PairSteps) {
+            const ChannelBytes bytes = Yuy2BytesOf(_mm256_loadu_si256(in), _mm256_loadu_si256(in + 1), k);
+            const WordHalves words = WordsInPixelOrder(Pack(bytes.blue, bytes.green, bytes.red));
+            Put32<Stores>(out, words.first);
+            Put32<Stores>(out + 32, words.second);
+        } else {
+            const ColourLanes a = Yuy2ColoursOf(_mm256_loadu_si256(in), k);
+            const ColourLanes b = Yuy2ColoursOf(_mm256_loadu_si256(in + 1), k);
+            const WordBytes words =
+                Pack(ClampedBytes(a.blue, b.blue), ClampedBytes(a.green, b.green), ClampedBytes(a.red, b.red));
+            Put32<Stores>(out, _mm256_unpacklo_epi8(words.low, words.high));
+            Put32<Stores>(out + 32, _mm256_unpackhi_epi8(words.low, words.high));
+        }
     }
 };
 
