@@ -62,8 +62,10 @@ inline void StoreBgr24(__m256i blue, __m256i green, __m256i red, std::uint8_t* o
     const __m256i blueSpread = BytesOfPixels<Order, 0, 11, 6, 1, 12, 7, 2, 13, 8, 3, 14, 9, 4, 15, 10, 5>();
     const __m256i greenSpread = BytesOfPixels<Order, 5, 0, 11, 6, 1, 12, 7, 2, 13, 8, 3, 14, 9, 4, 15, 10>();
     const __m256i redSpread = BytesOfPixels<Order, 10, 5, 0, 11, 6, 1, 12, 7, 2, 13, 8, 3, 14, 9, 4, 15>();
-    // Positions p with p % 3 == 0, 1, 2.
-    const __m256i third0 = RepeatHalves(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1);
+    // Positions p with p % 3 == 1 and 2. Block j holds channel j at
+    // p % 3 == 0, channel j + 1 at 1 and j + 2 at 2 (mod 3), so the same
+    // two masks pick every block's channels: one register fewer than a mask
+    // per residue.
     const __m256i third1 = RepeatHalves(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0);
     const __m256i third2 = RepeatHalves(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
 
@@ -71,8 +73,8 @@ inline void StoreBgr24(__m256i blue, __m256i green, __m256i red, std::uint8_t* o
     const __m256i g = _mm256_shuffle_epi8(green, greenSpread);
     const __m256i r = _mm256_shuffle_epi8(red, redSpread);
     const __m256i block0 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, g, third1), r, third2);
-    const __m256i block1 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, g, third0), r, third1);
-    const __m256i block2 = _mm256_blendv_epi8(_mm256_blendv_epi8(b, g, third2), r, third0);
+    const __m256i block1 = _mm256_blendv_epi8(_mm256_blendv_epi8(g, r, third1), b, third2);
+    const __m256i block2 = _mm256_blendv_epi8(_mm256_blendv_epi8(r, b, third1), g, third2);
     // Bytes 0-47 are the blocks' low halves, 48-95 their high halves.
     Put32<Stores>(out, _mm256_permute2x128_si256(block0, block1, 0x20));
     Put32<Stores>(out + 32, _mm256_permute2x128_si256(block2, block0, 0x30));
