@@ -14,22 +14,24 @@ constexpr int StepPixels = 32;
 
 struct Bgr24Layout {
     static constexpr int pixelBytes = 3;
+    static constexpr I420Halves halves = I420Halves::Sixteens;
     template <typename Stores>
     static inline __attribute__((always_inline)) void Store(const ChannelBytes& bytes, std::uint8_t* out) {
         StoreBgr24<Stores, ByteOrder::Pairs>(bytes.blue, bytes.green, bytes.red, out);
     }
 };
 
-// The channel bytes hold pixels 0-15 and 16-31 half by half, so their words
-// come as pixels 0-7 with 16-23 and 8-15 with 24-31, and the lane permutes
-// put them back in memory order.
+// Halves of pixels 0-7 with 16-23 and 8-15 with 24-31: the words of each
+// half's first eight pixels are then pixels 0-15 in memory order, and of
+// its last eight 16-31.
 struct Rgb555Layout {
     static constexpr int pixelBytes = 2;
+    static constexpr I420Halves halves = I420Halves::Eights;
     template <typename Stores>
     static inline __attribute__((always_inline)) void Store(const ChannelBytes& bytes, std::uint8_t* out) {
         const WordHalves words = WordsInPixelOrder(Rgb555Bytes(bytes.blue, bytes.green, bytes.red));
-        Put32<Stores>(out, _mm256_permute2x128_si256(words.first, words.second, 0x20));
-        Put32<Stores>(out + 32, _mm256_permute2x128_si256(words.first, words.second, 0x31));
+        Put32<Stores>(out, words.first);
+        Put32<Stores>(out + 32, words.second);
     }
 };
 
@@ -49,9 +51,11 @@ void ConvertRowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma
     const ColourConstants k = RowConstants();
     simd::WalkRow<StepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
         typedef decltype(stores) Stores;
-        const ChromaLanes chroma = I420ChromaOf(cb + x / 2, cr + x / 2, k);
-        Layout::template Store<Stores>(I420BytesOf(upperLuma + x, chroma, k), upperRow + Layout::pixelBytes * x);
-        Layout::template Store<Stores>(I420BytesOf(lowerLuma + x, chroma, k), lowerRow + Layout::pixelBytes * x);
+        const ChromaLanes chroma = I420ChromaOf<Layout::halves>(cb + x / 2, cr + x / 2, k);
+        Layout::template Store<Stores>(I420BytesOf<Layout::halves>(upperLuma + x, chroma, k),
+                                       upperRow + Layout::pixelBytes * x);
+        Layout::template Store<Stores>(I420BytesOf<Layout::halves>(lowerLuma + x, chroma, k),
+                                       lowerRow + Layout::pixelBytes * x);
     });
 }
 

@@ -141,23 +141,40 @@ inline ChannelBytes Yuy2BytesOf(__m256i first, __m256i second, const ColourConst
     return ChannelBytesOf(LumaPairsOf(luma, k), terms);
 }
 
+// Which pixels of 32 each 128-bit half of an I420 step holds: 0-15 and
+// 16-31, or 0-7 with 16-23 and 8-15 with 24-31 (as narrowing two registers
+// of 16 pixels leaves them, which the 16-bit layouts' interleaves turn into
+// memory order without lane permutes).
+enum class I420Halves { Sixteens, Eights };
+
 // The 16 chroma samples of 32 I420 pixels, sample k in the high byte of
-// lane k: samples 0-7 in the low half, 8-15 in the high half.
+// the lane that pairs its pixels.
+template <I420Halves Halves>
 inline __m256i SamplesHigh(const std::uint8_t* samples) {
     const __m256i both = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples)));
-    const __m256i spread = _mm256_setr_epi8(-1, 0, -1, 1, -1, 2, -1, 3, -1, 4, -1, 5, -1, 6, -1, 7,  //
-                                            -1, 8, -1, 9, -1, 10, -1, 11, -1, 12, -1, 13, -1, 14, -1, 15);
-    return _mm256_shuffle_epi8(both, spread);
+    if constexpr (Halves == I420Halves::Sixteens) {
+        const __m256i spread = _mm256_setr_epi8(-1, 0, -1, 1, -1, 2, -1, 3, -1, 4, -1, 5, -1, 6, -1, 7,  //
+                                                -1, 8, -1, 9, -1, 10, -1, 11, -1, 12, -1, 13, -1, 14, -1, 15);
+        return _mm256_shuffle_epi8(both, spread);
+    } else {
+        const __m256i spread = _mm256_setr_epi8(-1, 0, -1, 1, -1, 2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11,  //
+                                                -1, 4, -1, 5, -1, 6, -1, 7, -1, 12, -1, 13, -1, 14, -1, 15);
+        return _mm256_shuffle_epi8(both, spread);
+    }
 }
 
+template <I420Halves Halves>
 inline ChromaLanes I420ChromaOf(const std::uint8_t* cb, const std::uint8_t* cr, const ColourConstants& k) {
-    return ChromaLanesOf(SamplesHigh(cb), SamplesHigh(cr), k);
+    return ChromaLanesOf(SamplesHigh<Halves>(cb), SamplesHigh<Halves>(cr), k);
 }
 
-// 32 pixels of one I420 row: pixels 0-15 in the low half, 16-31 in the
-// high half, as the chroma lanes pair them.
+// 32 pixels of one I420 row, arranged as `Halves` says and as the chroma
+// lanes pair them.
+template <I420Halves Halves>
 inline ChannelBytes I420BytesOf(const std::uint8_t* luma, const ChromaLanes& chroma, const ColourConstants& k) {
-    return ChannelBytesOf(LumaPairsOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma)), k), chroma);
+    __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma));
+    if constexpr (Halves == I420Halves::Eights) bytes = _mm256_permute4x64_epi64(bytes, 0xD8);
+    return ChannelBytesOf(LumaPairsOf(bytes, k), chroma);
 }
 
 }  // namespace
