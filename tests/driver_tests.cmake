@@ -3,7 +3,7 @@ add_executable(driver_tests
   driver_query_test.cpp
   driver_sequence_test.cpp
 )
-target_link_libraries(driver_tests PRIVATE zodazi_native GTest::gtest_main)
+target_link_libraries(driver_tests PRIVATE zodazi_options zodazi_native GTest::gtest_main)
 gtest_discover_tests(driver_tests)
 
 # Frames whose headers disagree with their buffers, in guarded memory.

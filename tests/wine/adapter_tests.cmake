@@ -2,7 +2,7 @@
 # client of the compression manager. The checks share the prefix of the tests
 # that change its registry and restart its wineserver.
 add_executable(adapter_client adapter_client.cpp)
-target_link_libraries(adapter_client PRIVATE msvfw32)
+target_link_libraries(adapter_client PRIVATE zodazi_options msvfw32)
 target_link_options(adapter_client PRIVATE -static)
 
 set(adapter_check sh ${PROJECT_SOURCE_DIR}/scripts/wine-adapter-check.sh $<TARGET_FILE:adapter_client>

@@ -11,7 +11,7 @@ add_library(wine_test_support STATIC
   wine_test_formats.cpp
   wine_test_registration.cpp
 )
-target_link_libraries(wine_test_support PUBLIC msvfw32 avifil32 winmm)
+target_link_libraries(wine_test_support PUBLIC zodazi_options msvfw32 avifil32 winmm)
 # Wine finds no mingw runtime DLLs, so the programs carry their own.
 target_link_options(wine_test_support INTERFACE -static)
 
@@ -19,7 +19,7 @@ set(zodazi_dll $<TARGET_FILE:zodazi>)
 
 # The export table, read by the loader and by objdump.
 add_executable(client_exports_test client_exports_test.cpp)
-target_link_libraries(client_exports_test PRIVATE wine_test_support)
+target_link_libraries(client_exports_test PRIVATE zodazi_options wine_test_support)
 add_test(NAME client_exports COMMAND client_exports_test ${zodazi_dll})
 
 find_program(ZODAZI_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
@@ -38,17 +38,17 @@ add_executable(client_compression_test
   $<TARGET_OBJECTS:zodazi_converters>
   $<TARGET_OBJECTS:zodazi_conversion_lock>
 )
-target_link_libraries(client_compression_test PRIVATE wine_test_support setupapi)
+target_link_libraries(client_compression_test PRIVATE zodazi_options wine_test_support setupapi)
 foreach(part manager negotiation sequences)
   add_test(NAME client_compression_${part} COMMAND client_compression_test ${zodazi_dll} ${part})
   set_tests_properties(client_compression_${part} PROPERTIES TIMEOUT 60)
 endforeach()
 
 # AVIFile on real AVI files that ffmpeg makes at test time. The expected
-# frames come from the native scalar reference, run from the native tree:
-# make test builds that tree first.
-set(ZODAZI_REFERENCE_FRAMES ${PROJECT_SOURCE_DIR}/build/native/tests/reference_frames
-  CACHE FILEPATH "The native reference_frames tool that computes the AVIFile tests' expected frames")
+# frames come from the native scalar reference, a native tree's tool: the
+# win32 and win64 presets name the native preset's.
+set(ZODAZI_REFERENCE_FRAMES "" CACHE FILEPATH
+  "A native tree's tests/reference_frames, which computes the AVIFile tests' expected frames")
 # Widths 2 mod 4 (YUY2) and 2 mod 8 (I420) leave a tail after any vector
 # step; 182 rows give an odd number of chroma rows.
 set(avifile_media yuy2:320x240 yuy2:322x240 i420:320x240 i420:322x182)
@@ -60,7 +60,7 @@ add_test(NAME avifile_media
 set_tests_properties(avifile_media PROPERTIES FIXTURES_SETUP avifile_media TIMEOUT 120)
 
 add_executable(avifile_decode_test avifile_decode_test.cpp)
-target_link_libraries(avifile_decode_test PRIVATE wine_test_support)
+target_link_libraries(avifile_decode_test PRIVATE zodazi_options wine_test_support)
 foreach(media ${avifile_media})
   string(REPLACE ":" "_" name ${media})
   string(REPLACE ":" ";" parts ${media})
