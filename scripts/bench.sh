@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # make bench: builds the benchmark in its own optimised tree and runs it, then
 # times both driver DLLs under Wine through ICDecompress on the same frames
 # and prints the 32-bit DLL's frame rate against the 64-bit one's.
@@ -11,16 +11,16 @@
 #   BENCH_WINE=0                     leave out the run under Wine
 # Arguments are passed on to the native benchmark: --quick, --sizes=...,
 # --reps=N, --check-only.
-set -eu
-cd "$(dirname "$0")/.."
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+cd "$zodazi_root"
 tree=build/bench
 
-cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-if ! ninja -C "$tree" -t query zodazi_bench >/dev/null 2>&1; then
-    echo "bench: libyuv or swscale is missing, so the benchmark was not configured (make deps)" >&2
-    exit 1
-fi
-cmake --build "$tree" --target zodazi_bench
+cmake --preset bench >/dev/null
+ninja -C "$tree" -t query zodazi_bench >/dev/null 2>&1 ||
+    fail "libyuv or swscale is missing, so the benchmark was not configured (make deps)"
+cmake --build --preset bench
 
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores"
 "$tree/bench/zodazi_bench" "$@"
@@ -30,21 +30,19 @@ case " $* " in *" --check-only "*) exit 0 ;; esac
 # Both DLLs, each with its own copy of the timing program, one after the
 # other on the same frames.
 for arch in win32 win64; do
-    toolchain=cmake/mingw-i686.cmake
-    [ "$arch" = win64 ] && toolchain=cmake/mingw-x86_64.cmake
-    cmake -S . -B "build/$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
-    cmake --build "build/$arch" --target icdecompress_bench >/dev/null
+    cmake --preset "$arch" >/dev/null
+    cmake --build --preset "$arch" --target icdecompress_bench >/dev/null
 done
-sh scripts/wine-prefix.sh
+bash scripts/wine-prefix.sh
 seconds=0.25
 [ -n "${BENCH_QUICK:-}" ] && seconds=0.05
 sizes=${BENCH_SIZES:-640x480,1920x1080}
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 for arch in win32 win64; do
-    dll=$(WINEPREFIX="$PWD/build/wineprefix" WINEDEBUG=-all winepath -w "build/$arch/zodazi.dll")
+    dll=$(wine_env "$zodazi_shared_prefix" && winepath -w "build/$arch/zodazi.dll")
     echo "timing the $arch DLL under Wine..." >&2
-    sh scripts/wine-run.sh "build/$arch/bench/icdecompress/icdecompress_bench.exe" "$dll" "$sizes" "$seconds" \
+    bash scripts/wine-run.sh "build/$arch/bench/icdecompress/icdecompress_bench.exe" "$dll" "$sizes" "$seconds" \
         >>"$results"
 done
 echo

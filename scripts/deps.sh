@@ -1,42 +1,51 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Installs the Debian packages the build, the tests, the demo and the
 # benchmarks need, and only those that are missing.
-set -eu
+set -euo pipefail
 
-PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev \
-libbenchmark-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
-wine wine32:i386 wine64 ffmpeg xvfb imagemagick x11-apps libyuv-dev \
-libswscale-dev libavutil-dev pkgconf python3 file binutils-mingw-w64-i686 \
-binutils-mingw-w64-x86-64 nsis"
+packages=(cmake ninja-build g++ clang googletest libgtest-dev libbenchmark-dev
+    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+    wine wine32:i386 wine64 ffmpeg xvfb imagemagick x11-apps libyuv-dev libswscale-dev libavutil-dev
+    pkgconf python3 file nsis shellcheck)
 
-missing=""
-for p in $PACKAGES; do
-    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    case "$status" in
-        *"install ok installed"*) ;;
-        *) missing="$missing $p" ;;
-    esac
-done
+missing() {
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            echo "$package"
+    done
+}
 
-if [ -z "$missing" ]; then
-    echo "deps: everything is installed"
-    exit 0
+install_packages() {
+    if [ "$(id -u)" != 0 ]; then
+        echo "deps: missing packages: $*" >&2
+        echo "deps: run 'make deps' as root, or: apt-get install $*" >&2
+        exit 1
+    fi
+    echo "deps: installing $*"
+    export DEBIAN_FRONTEND=noninteractive
+    if [[ " $* " == *:i386\ * ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        dpkg --add-architecture i386
+    fi
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "$@"
+}
+
+# libFuzzer and the sanitizer runtimes come in the compiler-rt package of the
+# clang that is installed, whose name carries its major version.
+compiler_rt() {
+    echo "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
+}
+
+mapfile -t absent < <(missing "${packages[@]}")
+installed=0
+if [ "${#absent[@]}" -gt 0 ]; then
+    install_packages "${absent[@]}"
+    installed=1
 fi
-
-if [ "$(id -u)" != 0 ]; then
-    echo "deps: missing packages:$missing" >&2
-    echo "deps: run 'make deps' as root, or: apt-get install$missing" >&2
-    exit 1
+mapfile -t absent < <(missing "$(compiler_rt)")
+if [ "${#absent[@]}" -gt 0 ]; then
+    install_packages "${absent[@]}"
+    installed=1
 fi
-
-echo "deps: installing$missing"
-export DEBIAN_FRONTEND=noninteractive
-case "$missing" in
-    *:i386*)
-        if ! dpkg --print-foreign-architectures | grep -qx i386; then
-            dpkg --add-architecture i386
-        fi ;;
-esac
-apt-get update -q
-# shellcheck disable=SC2086
-apt-get install -y -q --no-install-recommends $missing
+[ "$installed" = 1 ] || echo "deps: everything is installed"

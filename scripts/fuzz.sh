@@ -1,12 +1,14 @@
-#!/bin/sh
-# sh scripts/fuzz.sh SECONDS: builds the message-sequence fuzz target with
-# clang (libFuzzer, ASan, UBSan) in build/fuzz, replays the kept regression
+#!/usr/bin/env bash
+# fuzz.sh SECONDS: builds the message-sequence fuzz target with clang
+# (libFuzzer, ASan, UBSan) in build/fuzz from its preset, replays the kept regression
 # inputs, the seeds and the corpus so far, then fuzzes for SECONDS in total
 # over the available cores. Prints executions and coverage; non-zero when an
 # input fails a check or crashes (the input is kept in build/fuzz/artifacts).
-set -eu
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 seconds=${1:-60}
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$zodazi_root
 build="$root/build/fuzz"
 seeds="$build/seeds"
 corpus="$build/corpus"
@@ -14,12 +16,9 @@ artifacts="$build/artifacts"
 log="$build/fuzz.log"
 
 mkdir -p "$build"
-if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZODAZI_FUZZ=ON \
-        -DZODAZI_SANITIZE=address,undefined &&
-    cmake --build "$build" --target zodazi_fuzz zodazi_fuzz_replay; } >"$build/build.log" 2>&1; then
+if ! (cd "$root" && cmake --preset fuzz && cmake --build --preset fuzz) >"$build/build.log" 2>&1; then
     cat "$build/build.log"
-    echo "fuzz: the build failed" >&2
-    exit 1
+    fail "the build failed"
 fi
 
 rm -rf "$seeds"
@@ -43,8 +42,7 @@ if [ -n "$last" ]; then
 fi
 if [ "$status" -ne 0 ]; then
     tail -n 60 "$log"
-    echo "fuzz: failed (exit $status); inputs kept in $artifacts;" \
-        "build/fuzz/fuzz/zodazi_fuzz_replay -v <input> replays one, printing each message" >&2
-    exit "$status"
+    fail "failed (exit $status); inputs kept in $artifacts;" \
+        "build/fuzz/fuzz/zodazi_fuzz_replay -v <input> replays one, printing each message"
 fi
 echo "fuzz: no failure"

@@ -1,18 +1,19 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Makes the AVI files the AVIFile client tests decode, with what each must
 # decode to: for every <layout>:<W>x<H> given, ffmpeg writes a short
 # uncompressed AVI of its moving colour test picture, the raw frames it
 # holds, and its own BT.601 limited-range RGB24 conversion of them; the
 # native scalar reference converts the same raw frames.
 # Usage: make-test-avis.sh <out dir> <reference_frames tool> <yuy2|i420>:<W>x<H>...
-set -eu
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 out=$1
 tool=$2
 shift 2
-if [ ! -x "$tool" ]; then
-    echo "make-test-avis: no reference tool at $tool: build the native tree first (make native)" >&2
-    exit 1
-fi
+[ -n "$tool" ] || fail "no reference tool given: configure this tree with ZODAZI_REFERENCE_FRAMES" \
+    "set to a native tree's tests/reference_frames (the win32 and win64 presets do)"
+[ -x "$tool" ] || fail "no reference tool at $tool: build the native tree first (make native)"
 mkdir -p "$out"
 for clip in "$@"; do
     layout=${clip%%:*}
@@ -22,7 +23,7 @@ for clip in "$@"; do
     case $layout in
         yuy2) pixfmt=yuyv422; outputs="rgb24 rgb555 rgb565" ;;
         i420) pixfmt=yuv420p; outputs="rgb24 rgb555" ;;
-        *) echo "make-test-avis: unknown layout in $clip" >&2; exit 1 ;;
+        *) fail "unknown layout in $clip" ;;
     esac
     stem=$out/$layout-$size
     # Five frames at 10 per second.

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Checks the driver's display-adapter probe against Wine's own device setup
 # services, observed through the 16-bit BI_BITFIELDS layout that a client
 # gets: 5-5-5 only when the platform reports a version outside the NT family
@@ -18,18 +18,17 @@
 #                       device enumeration
 #   without-list-first  win98, a device without hardware IDs enumerated before
 #                       the listed adapter: 5-5-5
-set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 client=$1 dll=$2 scenario=$3
 name=$(basename "$client")
-fail() { echo "wine-adapter-check: $scenario: $*" >&2; exit 1; }
+zodazi_script="$zodazi_script: $scenario"
 
-export WINEPREFIX="$root/build/wineprefix-isolated" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY
-sh "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
+wine_env "$zodazi_isolated_prefix"
+wine_prefix reuse
 # Both architectures' runs share the prefix, from any number of ctest runs.
-exec 9>"$WINEPREFIX.in-use"
-flock 9
+wine_take_prefix
 [ "$scenario" != prefix ] || exit 0
 
 scratch=$(mktemp -d)

@@ -1,16 +1,17 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Makes a private Wine prefix once (by default the shared one under build/);
-# later calls reuse it. Serialised, so that test runs can share it.
-# Usage: wine-prefix.sh [prefix-folder]
-set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-prefix=${1:-$root/build/wineprefix}
-mkdir -p "$(dirname "$prefix")"
-exec 9>"$prefix.lock"
-flock 9
-if [ ! -f "$prefix/system.reg" ]; then
-    echo "wine-prefix: creating $prefix"
-    WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= \
-        wine wineboot --init >/dev/null 2>&1
-    WINEPREFIX="$prefix" wineserver -w
+# later calls reuse it. --check also boots a prefix made earlier and rebuilds
+# it, once, if it does not start. Serialised, so that test runs can share it.
+# Usage: wine-prefix.sh [--check] [prefix-folder]
+[ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"  # callers that still use sh
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+
+mode=reuse
+if [ "${1:-}" = --check ]; then
+    mode=check
+    shift
 fi
+wine_env "${1:-$zodazi_shared_prefix}"
+wine_prefix "$mode"

@@ -1,11 +1,12 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Runs a Windows program in the project's private, headless Wine prefix, with
-# Wine's own chatter off and its add-on installers suppressed.
-set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-sh "$root/scripts/wine-prefix.sh"
-export WINEPREFIX="$root/build/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-if [ -z "${ZODAZI_WINE_DISPLAY:-}" ]; then unset DISPLAY; else export DISPLAY="$ZODAZI_WINE_DISPLAY"; fi
+# Wine's own chatter off and its add-on installers suppressed: the Windows
+# trees' test emulator.
+[ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"  # callers that still use sh
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+
+wine_env "$zodazi_shared_prefix"
+wine_prefix reuse
 exec wine "$@"

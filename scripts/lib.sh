@@ -1,0 +1,86 @@
+# Sourced by the scripts: the project root, failing with the script's name,
+# and the Wine environment every Windows program of the project runs in.
+# shellcheck shell=bash
+
+zodazi_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+zodazi_script=$(basename "$0" .sh)
+
+fail() {
+    echo "$zodazi_script: $*" >&2
+    exit 1
+}
+
+# The prefix the Windows tests share, and the one for the tests that restart
+# its server or change its system.
+# shellcheck disable=SC2034  # for the scripts that source this
+zodazi_shared_prefix=$zodazi_root/build/wineprefix
+# shellcheck disable=SC2034
+zodazi_isolated_prefix=$zodazi_root/build/wineprefix-isolated
+
+# wine_env PREFIX: Wine's own chatter off, its add-on installers suppressed,
+# headless unless ZODAZI_WINE_DISPLAY names an X display.
+wine_env() {
+    export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    if [ -n "${ZODAZI_WINE_DISPLAY:-}" ]; then
+        export DISPLAY=$ZODAZI_WINE_DISPLAY
+    else
+        unset DISPLAY
+    fi
+}
+
+# Both architectures' command interpreters start: the loader finds kernel32
+# and the registry loads. A prefix left half-made or damaged fails this where
+# the tests would only show Wine's raw loader errors.
+wine_prefix_boots() {
+    local arch
+    for arch in system32 syswow64; do
+        if ! timeout 120 wine "C:\\windows\\$arch\\cmd.exe" /c exit 0 >"$WINEPREFIX.check.log" 2>&1; then
+            echo "$arch: $(tail -n 1 "$WINEPREFIX.check.log")"
+            return 1
+        fi
+    done
+}
+
+wine_prefix_create() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+    if ! wine wineboot --init >"$WINEPREFIX.boot.log" 2>&1 || ! wineserver -w; then
+        tail -n 20 "$WINEPREFIX.boot.log" >&2
+        return 1
+    fi
+}
+
+# wine_prefix reuse|check: makes the prefix WINEPREFIX names once; later
+# calls reuse it. "check" also boots a prefix made earlier. A prefix that does
+# not start is rebuilt, once. Serialised, so that test runs can share it.
+wine_prefix() {
+    local ready=$WINEPREFIX/.zodazi-ready problem
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    exec 8>"$WINEPREFIX.lock"
+    flock 8
+    if [ -e "$WINEPREFIX" ] && { [ ! -f "$ready" ] || [ "$1" = check ]; }; then
+        if problem=$(wine_prefix_boots); then
+            touch "$ready"
+        else
+            echo "wine-prefix: $WINEPREFIX does not boot ($problem); rebuilding it once" >&2
+            rm -f "$ready"
+        fi
+    fi
+    if [ ! -f "$ready" ]; then
+        echo "wine-prefix: creating $WINEPREFIX"
+        wine_prefix_create || fail "wineboot failed for $WINEPREFIX (log: $WINEPREFIX.boot.log)"
+        if ! problem=$(wine_prefix_boots); then
+            fail "a fresh $WINEPREFIX does not boot either ($problem): Wine itself is broken;" \
+                "'make deps' reinstalls what is missing, 'apt-get install --reinstall wine64 wine32:i386' repairs it"
+        fi
+        touch "$ready"
+    fi
+    exec 8>&-
+}
+
+# wine_take_prefix: holds WINEPREFIX for this script alone (the isolated
+# prefix: its users restart its server or change its system) until exit.
+wine_take_prefix() {
+    exec 9>"$WINEPREFIX.in-use"
+    flock 9
+}
