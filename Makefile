@@ -1,58 +1,64 @@
-# Thin wrapper over CMake: one build tree per toolchain under build/.
+# Thin wrapper over the CMake presets (CMakePresets.json): one tree a preset,
+# under build/. `make help` lists the targets and the knobs: each target's
+# "## " note and each "#> " knob line here.
+
+#> JOBS=N | parallel build and test jobs (default: the number of cores)
 JOBS ?= $(shell nproc)
-CMAKE_GEN := -G Ninja
+#> FUZZ_SECONDS=N | fuzzing time: make test 60 (0 skips the run), make fuzz 600
+FUZZ_SECONDS ?=
+#> BENCH_QUICK=1 | make bench: a short run, fewer and shorter rounds
+#> BENCH_SIZES=WxH,... | make bench: the frame sizes (width a multiple of 8, height even)
+#> BENCH_REPS=N | make bench: rounds per size
+#> ZODAZI_CHECK_SEED=N | make test: check_kernels on another random seed (replays a failure)
+#> ZODAZI_WINE_DISPLAY=:N | the Windows programs of the tests and the demo show on this X display
 
-.PHONY: all deps native tsan asan dlls test demo bench fuzz dist clean
+TREES := native asan tsan win32 win64
+HELP_COLUMNS := awk -F'|' '{ printf "  %-24s %s\n", $$1, $$2 }'
+.DEFAULT_GOAL := all
+.PHONY: all help deps $(TREES) dlls test lint fuzz bench demo dist clean
 
-all: native dlls
+all: native dlls ## the native tree and both driver DLLs (the default), then this list
+	@echo "make: built build/native, build/win32/zodazi.dll and build/win64/zodazi.dll"
+	@echo
+	@$(MAKE) --no-print-directory help
 
-deps:
-	@sh scripts/deps.sh
+help: ## this list of targets and knobs
+	@echo "targets:"
+	@sed -n 's/^\([a-z0-9]*\):.*## /make \1|/p' $(firstword $(MAKEFILE_LIST)) | $(HELP_COLUMNS)
+	@echo "knobs (make <target> VAR=value):"
+	@sed -n 's/^#> \(.*\) | /\1|/p' $(firstword $(MAKEFILE_LIST)) | $(HELP_COLUMNS)
 
-native:
-	cmake -S . -B build/native $(CMAKE_GEN)
-	cmake --build build/native -j $(JOBS)
+deps: ## installs the Debian packages that are missing (as root)
+	@bash scripts/deps.sh
 
-# Thread tests under ThreadSanitizer.
-tsan:
-	cmake -S . -B build/tsan $(CMAKE_GEN) -DZODAZI_SANITIZE=thread
-	cmake --build build/tsan -j $(JOBS)
+native: ## build/native: unit tests, and the reference tool the Windows tests use
+asan: ## build/asan: the native tests under AddressSanitizer and UBSan
+tsan: ## build/tsan: the thread tests under ThreadSanitizer
+win32: ## build/win32: the 32-bit driver DLL and its Wine tests
+win64: ## build/win64: the 64-bit driver DLL, its Wine tests and the install test
+$(TREES): # each tree from its preset
+	cmake --preset $@
+	cmake --build --preset $@ -j $(JOBS)
 
-# Every native test under AddressSanitizer and UndefinedBehaviorSanitizer.
-asan:
-	cmake -S . -B build/asan $(CMAKE_GEN) -DZODAZI_SANITIZE=address,undefined
-	cmake --build build/asan -j $(JOBS)
+dlls: win32 win64 ## both driver DLLs: build/win32/zodazi.dll, build/win64/zodazi.dll
 
-dlls:
-	cmake -S . -B build/win32 $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
-	cmake --build build/win32 -j $(JOBS)
-	cmake -S . -B build/win64 $(CMAKE_GEN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
-	cmake --build build/win64 -j $(JOBS)
+test: deps ## builds every tree; shellcheck, every tree's tests, fuzzing; one summary line each
+	@JOBS=$(JOBS) FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) bash scripts/test.sh
 
-test: deps
-	$(MAKE) native tsan asan dlls
-	sh scripts/wine-prefix.sh
-	ctest --test-dir build/native -j $(JOBS) --output-on-failure
-	ctest --test-dir build/tsan -L threads -j $(JOBS) --output-on-failure
-	ctest --test-dir build/asan -LE slow -j $(JOBS) --output-on-failure
-	ctest --test-dir build/win32 -j $(JOBS) --output-on-failure
-	ctest --test-dir build/win64 -j $(JOBS) --output-on-failure
-	sh scripts/fuzz.sh 60
+lint: ## shellcheck over scripts/
+	shellcheck scripts/*.sh
 
-# FUZZ_SECONDS=N make fuzz: the fuzz targets for as long as asked.
-FUZZ_SECONDS ?= 600
-fuzz: deps
-	sh scripts/fuzz.sh $(FUZZ_SECONDS)
+fuzz: deps ## the fuzz target for FUZZ_SECONDS (600 by default), in build/fuzz
+	bash scripts/fuzz.sh $(or $(FUZZ_SECONDS),600)
 
-bench: deps
-	sh scripts/bench.sh
+bench: deps ## the benchmark against libyuv and swscale, in build/bench
+	bash scripts/bench.sh
 
-demo: deps
-	sh scripts/demo.sh
+demo: deps ## plays movies through Wine's Video for Windows stack, PNGs under build/demo
+	bash scripts/demo.sh
 
-# The release archive under build/dist; builds the DLLs it packs.
-dist: deps
+dist: deps ## the release archive under build/dist
 	bash scripts/dist.sh
 
-clean:
+clean: ## removes build/: every tree, the Wine prefixes, the demo
 	rm -rf build
