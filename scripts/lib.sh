@@ -34,8 +34,8 @@ wine_env() {
 wine_prefix_boots() {
     local arch
     for arch in system32 syswow64; do
-        if ! timeout 120 wine "C:\\windows\\$arch\\cmd.exe" /c exit 0 >"$WINEPREFIX.check.log" 2>&1; then
-            echo "$arch: $(tail -n 1 "$WINEPREFIX.check.log")"
+        if ! timeout 120 wine "C:\\windows\\$arch\\cmd.exe" /c exit 0 >"$WINEPREFIX.log" 2>&1; then
+            echo "$arch: $(tail -n 1 "$WINEPREFIX.log")"
             return 1
         fi
     done
@@ -44,8 +44,8 @@ wine_prefix_boots() {
 wine_prefix_create() {
     wineserver -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"
-    if ! wine wineboot --init >"$WINEPREFIX.boot.log" 2>&1 || ! wineserver -w; then
-        tail -n 20 "$WINEPREFIX.boot.log" >&2
+    if ! wine wineboot --init >"$WINEPREFIX.log" 2>&1 || ! wineserver -w; then
+        tail -n 20 "$WINEPREFIX.log" >&2
         return 1
     fi
 }
@@ -68,7 +68,7 @@ wine_prefix() {
     fi
     if [ ! -f "$ready" ]; then
         echo "wine-prefix: creating $WINEPREFIX"
-        wine_prefix_create || fail "wineboot failed for $WINEPREFIX (log: $WINEPREFIX.boot.log)"
+        wine_prefix_create || fail "wineboot failed for $WINEPREFIX (log: $WINEPREFIX.log)"
         if ! problem=$(wine_prefix_boots); then
             fail "a fresh $WINEPREFIX does not boot either ($problem): Wine itself is broken;" \
                 "'make deps' reinstalls what is missing, 'apt-get install --reinstall wine64 wine32:i386' repairs it"
