@@ -1,28 +1,27 @@
 #!/usr/bin/env bash
 # fuzz.sh SECONDS: builds the message-sequence fuzz target with clang
-# (libFuzzer, ASan, UBSan) in build/fuzz from its preset, replays the kept regression
-# inputs, the seeds and the corpus so far, then fuzzes for SECONDS in total
-# over the available cores. Prints executions and coverage; non-zero when an
+# (libFuzzer, ASan, UBSan) in build/fuzz from its preset, replays the kept
+# regression inputs, the seeds and the corpus so far, then fuzzes for SECONDS
+# in total over the available cores. Prints executions and coverage; non-zero when an
 # input fails a check or crashes (the input is kept in build/fuzz/artifacts).
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 seconds=${1:-60}
-root=$zodazi_root
-build="$root/build/fuzz"
+build="$zodazi_root/build/fuzz"
 seeds="$build/seeds"
 corpus="$build/corpus"
 artifacts="$build/artifacts"
 log="$build/fuzz.log"
 
 mkdir -p "$build"
-if ! (cd "$root" && cmake --preset fuzz && cmake --build --preset fuzz) >"$build/build.log" 2>&1; then
+if ! (cd "$zodazi_root" && cmake --preset fuzz && cmake --build --preset fuzz) >"$build/build.log" 2>&1; then
     cat "$build/build.log"
     fail "the build failed"
 fi
 
 rm -rf "$seeds"
-python3 "$root/fuzz/make_seeds.py" "$seeds"
+python3 "$zodazi_root/fuzz/make_seeds.py" "$seeds"
 mkdir -p "$corpus" "$artifacts"
 "$build/fuzz/zodazi_fuzz_replay" "$seeds" "$corpus"
 
