@@ -57,7 +57,7 @@ bench: deps ## the benchmark against libyuv and swscale, in build/bench
 demo: deps ## plays movies through Wine's Video for Windows stack, PNGs under build/demo
 	bash scripts/demo.sh
 
-dist: deps ## the release archive under build/dist
+dist: deps ## the release archive under build/dist (builds the DLLs it packs)
 	bash scripts/dist.sh
 
 clean: ## removes build/: every tree, the Wine prefixes, the demo
