@@ -1,4 +1,4 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # Makes the release archive into a scratch folder and checks what it holds:
 # every file a user is told about, the files the .inf names, SHA256SUMS over
 # all the other files and matching them, the setup program an NSIS installer
@@ -6,9 +6,10 @@
 # importing only system DLLs, and the version written into the texts.
 # Usage: check-dist.sh scratch-folder
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+root=$zodazi_root
 out=$1
-fail() { echo "check-dist: $*" >&2; exit 1; }
 version=$(sed -n 's/^project(zodazi VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 setup="zodazi-$version-setup.exe"
 
@@ -32,9 +33,9 @@ for file in $named; do
 done
 grep -qx "DriverVer=[0-9/]*,$version\.0" "$folder/zodazi.inf" || fail "the .inf's DriverVer is not $version.0"
 
-listed=$(awk '{ print $2 }' "$folder/SHA256SUMS" | sort)
-present=$(cd "$folder" && ls | grep -vx SHA256SUMS | sort)
-[[ $listed == "$present" ]] || fail "SHA256SUMS lists $(echo $listed), the folder holds $(echo $present)"
+listed=$(awk '{ print $2 }' "$folder/SHA256SUMS" | sort | paste -sd ' ')
+present=$(find "$folder" -mindepth 1 -maxdepth 1 ! -name SHA256SUMS -printf '%f\n' | sort | paste -sd ' ')
+[[ $listed == "$present" ]] || fail "SHA256SUMS lists $listed, the folder holds $present"
 (cd "$folder" && sha256sum --quiet --strict -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
 
 file -b "$folder/$setup" | grep -q '^PE32 executable (GUI) Intel 80386.*Nullsoft Installer' ||
@@ -43,7 +44,7 @@ file -b "$folder/$setup" | grep -q '^PE32 executable (GUI) Intel 80386.*Nullsoft
 grep -qF "$setup" "$folder/INSTALL.txt" || fail "INSTALL.txt does not name $setup"
 
 for dll in "$folder/zodazi32.dll" "$folder/zodazi64.dll"; do
-    sh "$root/scripts/check-dll-exports.sh" x86_64-w64-mingw32-objdump "$dll" >/dev/null || fail "$dll"
+    bash "$root/scripts/check-dll-exports.sh" x86_64-w64-mingw32-objdump "$dll" >/dev/null || fail "$dll"
 done
 echo "check-dist: $zip:"
-(cd "$folder" && ls -l --time-style=+ | awk 'NR > 1 { printf "    %9d  %s\n", $5, $6 }')
+find "$folder" -mindepth 1 -maxdepth 1 -printf '    %9s  %f\n' | sort -k 2

@@ -1,4 +1,4 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # Installs the release archive into a Wine prefix the ways its install text
 # gives, and checks what users rely on: the DLL of each architecture in that
 # architecture's system folder, the driver and codec-list values in each
@@ -16,12 +16,15 @@
 #          32-bit prefixes, the Wine ones in a shell, the Windows ones in the
 #          command prompt; the README's must be the same lines
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+root=$zodazi_root
 mode=$1 out=$2 client32=$3 client64=$4
-fail() { echo "check-install: $mode: $*" >&2; exit 1; }
+zodazi_script="$zodazi_script: $mode"
+[[ -f $client32 ]] || fail "no 32-bit client at '$client32': build the win32 tree (make win32)," \
+    "or point ZODAZI_WIN32_INSTALL_CLIENT at one (the win64 preset does)"
 
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY
+wine_env
 
 drivers='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Drivers32'
 descriptions='HKLM\Software\Microsoft\Windows NT\CurrentVersion\drivers.desc'
@@ -129,7 +132,8 @@ check_removed() {
         state=$(registry "$view")
         ! grep -E '^(Drivers32 vidc\.(YUY2|I420)|drivers\.desc zodazi\.dll|Uninstall )' <<<"$state" ||
             fail "$1: values are left behind in the $view-bit view"
-        grep -qxF "Drivers32 vidc.XXXX=foreign.dll" <<<"$state" && grep -qxF "drivers.desc foreign.dll=Foreign Decoder" <<<"$state" ||
+        { grep -qxF "Drivers32 vidc.XXXX=foreign.dll" <<<"$state" &&
+            grep -qxF "drivers.desc foreign.dll=Foreign Decoder" <<<"$state"; } ||
             fail "$1: another driver's values went with it in the $view-bit view"
     done
     wine "$client32" absent || fail "$1: the 32-bit client"
@@ -168,10 +172,10 @@ make_release() {
 
 # The isolated prefix, shared with other tests that change it.
 use_isolated_prefix() {
-    sh "$root/scripts/wine-prefix.sh" "$root/build/wineprefix-isolated"
-    exec 9>"$root/build/wineprefix-isolated.in-use"
-    flock 9
-    use_prefix "$root/build/wineprefix-isolated" 64
+    wine_env "$zodazi_isolated_prefix"
+    wine_prefix reuse
+    wine_take_prefix
+    use_prefix "$zodazi_isolated_prefix" 64
     cleanups+=("reset_prefix; wineserver -k")
     reset_prefix
     add_foreign_values
@@ -266,7 +270,7 @@ check_text() {
         esac
         for prefix in $kind; do
             if [[ ! -f $out/prefixes/$prefix/system.reg ]]; then
-                WINEARCH=win$prefix sh "$root/scripts/wine-prefix.sh" "$out/prefixes/$prefix" >/dev/null
+                WINEARCH=win$prefix bash "$root/scripts/wine-prefix.sh" "$out/prefixes/$prefix" >/dev/null
             fi
             use_prefix "$out/prefixes/$prefix" "$prefix"
             add_foreign_values

@@ -17,10 +17,11 @@ zodazi_shared_prefix=$zodazi_root/build/wineprefix
 # shellcheck disable=SC2034
 zodazi_isolated_prefix=$zodazi_root/build/wineprefix-isolated
 
-# wine_env PREFIX: Wine's own chatter off, its add-on installers suppressed,
-# headless unless ZODAZI_WINE_DISPLAY names an X display.
+# wine_env [PREFIX]: Wine's own chatter off, its add-on installers
+# suppressed, headless unless ZODAZI_WINE_DISPLAY names an X display.
 wine_env() {
-    export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    [ $# = 0 ] || export WINEPREFIX=$1
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     if [ -n "${ZODAZI_WINE_DISPLAY:-}" ]; then
         export DISPLAY=$ZODAZI_WINE_DISPLAY
     else
@@ -32,8 +33,9 @@ wine_env() {
 # and the registry loads. A prefix left half-made or damaged fails this where
 # the tests would only show Wine's raw loader errors.
 wine_prefix_boots() {
-    local arch
-    for arch in system32 syswow64; do
+    local arch archs=(system32 syswow64)
+    ! grep -qx '#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null || archs=(system32)
+    for arch in "${archs[@]}"; do
         if ! timeout 120 wine "C:\\windows\\$arch\\cmd.exe" /c exit 0 >"$WINEPREFIX.log" 2>&1; then
             echo "$arch: $(tail -n 1 "$WINEPREFIX.log")"
             return 1
