@@ -3,7 +3,6 @@
 # that plain name, and imports from system DLLs only, the compiler's runtime
 # being linked in.
 # Usage: check-dll-exports.sh <objdump> <zodazi.dll>
-[ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"  # callers that still use sh
 set -euo pipefail
 objdump=$1
 dll=$2

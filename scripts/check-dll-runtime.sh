@@ -1,4 +1,4 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # Checks from a DLL's link map that no member of the C++ runtime, the
 # unwinder or the POSIX-thread runtime was linked in: each of them keeps a
 # TLS index, handles or heap behind at every load of the DLL.
@@ -7,12 +7,11 @@
 #   libwinpthread         (also named libpthread) TLS index at start-up
 # Usage: check-dll-runtime.sh <link map>
 set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 map=$1
 
-if ! grep -q '^Linker script and memory map' "$map"; then
-    echo "$map: not a complete link map" >&2
-    exit 1
-fi
+grep -q '^Linker script and memory map' "$map" || fail "$map: not a complete link map"
 forbidden='lib(stdc\+\+|supc\+\+|gcc_eh|winpthread|pthread)\.a\('
 # In the map's first section each member is followed by the object and the
 # symbol that pulled it in.

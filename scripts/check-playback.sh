@@ -1,4 +1,4 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # Shows movies in real windows on a virtual screen, with DrawDib or with the
 # platform's playback window (MCIWnd), takes a screenshot of each, and checks
 # every pixel of the picture on screen against the frame the scalar reference
@@ -9,13 +9,14 @@
 # The media folder holds what make-test-avis.sh writes for each clip. The
 # screenshots are left in the scratch folder as <mode>-<layout>-<W>x<H>.png.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 mode=$1 compare=$5
 # Wine is given host paths, which it reaches through its drive Z: from /.
 program=$(realpath "$2") dll=$(realpath "$3") media=$(realpath "$4") out=$(realpath -m "$6")
 shift 6
-fail() { echo "check-playback: $*" >&2; exit 1; }
-[ -x "$compare" ] || fail "no screen_compare at $compare: build the native tree first (make native)"
+[ -x "$compare" ] || fail "no screen_compare at '$compare': build the native tree first (make native);" \
+    "the Windows trees find it beside their ZODAZI_REFERENCE_FRAMES"
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -29,10 +30,9 @@ for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
 [ -s "$out/display" ] || fail "the virtual screen did not start"
 display=":$(cat "$out/display")"
 
-export WINEPREFIX="$root/build/wineprefix-isolated" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-sh "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
-exec 9>"$WINEPREFIX.in-use"
-flock 9
+wine_env "$zodazi_isolated_prefix"
+wine_prefix reuse
+wine_take_prefix
 export DISPLAY="$display"
 # A wineserver left from an earlier run has no desktop on this screen.
 wineserver -k 2>/dev/null || true
@@ -63,7 +63,7 @@ for clip in "$@"; do
     touch "$out/done"
     wait "$player" || { echo "check-playback: $name: the player failed" >&2; failed=1; }
     read -r x y frame < "$out/ready"
-    convert-im6.q16 "$shot" -depth 8 "ppm:$out/screen.ppm"
+    image_convert "$shot" -depth 8 "ppm:$out/screen.ppm"
     echo "check-playback: $name: frame $frame at $x,$y, screenshot $shot"
     "$compare" "$out/screen.ppm" "$x" "$y" "$media/$layout-$size.rgb24" "$width" "$height" "$frame" 0 || failed=1
 done

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # make demo: builds both driver DLLs and the demo player, makes a short test
 # video in YUY2 and in I420 with ffmpeg, plays each through Wine's Video for
 # Windows stack (AVIFile and the compression manager) with the driver, into
@@ -7,7 +7,10 @@
 # 854x480 movie, YUY2 and I420, in real windows on a virtual screen (DrawDib
 # and the platform's playback window), checks every pixel on screen against
 # the scalar reference, and keeps the screenshots under build/demo/windows/.
-set -eu
+# The test videos are made once and kept for the next run.
+set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
 # ffmpeg flags its AVI files AVIF_TRUSTCKTYPE and names every video chunk
 # "dc". With that flag Wine's avifil32 takes each frame after the first for
@@ -15,66 +18,61 @@ set -eu
 # the time per frame would grow with its number. Cleared, the flag lets it
 # trust the index, which marks every frame a key frame.
 trust_index() {
-    if [ "$(dd if="$1" bs=1 skip=24 count=4 2>/dev/null)" != avih ]; then
-        echo "demo: $1 has no main AVI header where expected" >&2
-        exit 1
-    fi
+    [ "$(dd if="$1" bs=1 skip=24 count=4 2>/dev/null)" = avih ] || fail "$1 has no main AVI header where expected"
+    local flags
     flags=$(od -An -tu4 -j44 -N4 "$1" | tr -d ' ')
     flags=$((flags & ~0x800))
-    printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((flags & 255)) $((flags >> 8 & 255)) \
+    printf '%b' "$(printf '\\%03o\\%03o\\%03o\\%03o' $((flags & 255)) $((flags >> 8 & 255)) \
         $((flags >> 16 & 255)) $((flags >> 24 & 255)))" | dd of="$1" bs=1 seek=44 conv=notrunc 2>/dev/null
 }
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-sh scripts/deps.sh
-
+cd "$zodazi_root"
+for tree in win32 win64 native; do
+    cmake --preset "$tree" >/dev/null
+done
 for arch in win32 win64; do
-    case $arch in
-        win32) toolchain=cmake/mingw-i686.cmake ;;
-        win64) toolchain=cmake/mingw-x86_64.cmake ;;
-    esac
-    if [ ! -f "build/$arch/CMakeCache.txt" ]; then
-        cmake -S . -B "build/$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
-    fi
-    cmake --build "build/$arch" --target zodazi avi_playback playback_window
+    cmake --build --preset "$arch" --target zodazi avi_playback playback_window
 done
 # The reference decode and the pixel check of the window screenshots.
-if [ ! -f build/native/CMakeCache.txt ]; then
-    cmake -S . -B build/native -G Ninja >/dev/null
-fi
-cmake --build build/native --target reference_frames screen_compare
-sh scripts/wine-prefix.sh
+cmake --build --preset native --target reference_frames screen_compare
+bash scripts/wine-prefix.sh
 
-out=$root/build/demo
+out=$zodazi_root/build/demo
 size=1280x720
-rm -rf "$out"
 mkdir -p "$out"
-echo "demo: making a ${size} test video of 60 frames, YUY2 and I420"
+# What the last run wrote, but its videos.
+rm -rf "$out/windows" "$out/window-media" "$out"/*.png "$out"/*.bmp "$out"/*.yuy2
 for layout in yuy2 i420; do
     case $layout in
         yuy2) pixfmt=yuyv422 ;;
         i420) pixfmt=yuv420p ;;
     esac
+    movie=$out/demo-$layout-$size.avi
+    if [ -f "$movie" ]; then
+        echo "demo: reusing the $layout test video $movie"
+        continue
+    fi
+    echo "demo: making a ${size} $layout test video of 60 frames"
+    # Under another name until it is whole, so an interrupted run leaves none
+    # that the next would take for finished.
     ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$size:rate=30:duration=2" \
-        -c:v rawvideo -pix_fmt "$pixfmt" "$out/demo-$layout.avi"
-    trust_index "$out/demo-$layout.avi"
+        -c:v rawvideo -pix_fmt "$pixfmt" -f avi "$movie.part"
+    trust_index "$movie.part"
+    mv "$movie.part" "$movie"
 done
 
 echo "demo: decoding through AVIFile with zodazi.dll (first runs start Wine)"
 status=0
 for arch in win32 win64; do
     for layout in yuy2 i420; do
-        sh scripts/wine-run.sh "build/$arch/demo/avi_playback.exe" "build/$arch/zodazi.dll" \
-            "$out/demo-$layout.avi" "$out/$arch" || status=1
+        bash scripts/wine-run.sh "build/$arch/demo/avi_playback.exe" "build/$arch/zodazi.dll" \
+            "$out/demo-$layout-$size.avi" "$out/$arch" || status=1
     done
 done
 
-# ImageMagick's own binary: a convert earlier on PATH may be another program.
-convert=$(command -v convert-im6.q16 || command -v convert)
 for frame in "$out"/*.bmp; do
     [ -e "$frame" ] || continue
-    "$convert" "$frame" "${frame%.bmp}.png"
+    image_convert "$frame" "${frame%.bmp}.png"
     rm "$frame"
 done
 for frame in "$out"/*.yuy2; do
@@ -84,7 +82,7 @@ for frame in "$out"/*.yuy2; do
 done
 window_size=854x480
 echo "demo: showing a ${window_size} movie with DrawDib and in the platform's playback window"
-sh scripts/make-test-avis.sh "$out/window-media" build/native/tests/reference_frames \
+bash scripts/make-test-avis.sh "$out/window-media" build/native/tests/reference_frames \
     "yuy2:$window_size" "i420:$window_size"
 for arch in win32 win64; do
     for mode in drawdib mciwnd; do

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests, the demo and the
 # benchmarks need, and only those that are missing.
-[ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"  # callers that still use sh
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang googletest libgtest-dev libbenchmark-dev

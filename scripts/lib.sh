@@ -10,6 +10,14 @@ fail() {
     exit 1
 }
 
+# image_convert ARGS...: ImageMagick's convert, by its own versioned name
+# where it has one, since a "convert" earlier on PATH may be another program.
+image_convert() {
+    local tool
+    tool=$(command -v convert-im6.q16 || command -v convert) || fail "ImageMagick's convert is missing (make deps)"
+    "$tool" "$@"
+}
+
 # The prefix the Windows tests share, and the one for the tests that restart
 # its server or change its system.
 # shellcheck disable=SC2034  # for the scripts that source this

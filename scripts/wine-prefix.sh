@@ -3,7 +3,6 @@
 # later calls reuse it. --check also boots a prefix made earlier and rebuilds
 # it, once, if it does not start. Serialised, so that test runs can share it.
 # Usage: wine-prefix.sh [--check] [prefix-folder]
-[ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"  # callers that still use sh
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"

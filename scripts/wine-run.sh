@@ -2,7 +2,6 @@
 # Runs a Windows program in the project's private, headless Wine prefix, with
 # Wine's own chatter off and its add-on installers suppressed: the Windows
 # trees' test emulator.
-[ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"  # callers that still use sh
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"

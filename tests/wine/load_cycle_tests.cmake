@@ -11,10 +11,10 @@ add_library(load_cycle_control SHARED load_cycle_control.c)
 set_target_properties(load_cycle_control PROPERTIES PREFIX "")
 # --kill-at: the 32-bit export is named DriverProc, as the driver's.
 target_link_options(load_cycle_control PRIVATE -static -Wl,--kill-at)
-target_link_libraries(load_cycle_control PRIVATE winmm setupapi)
+target_link_libraries(load_cycle_control PRIVATE zodazi_options winmm setupapi)
 
 add_executable(load_cycle_test load_cycle_test.cpp process_resources.cpp)
-target_link_libraries(load_cycle_test PRIVATE wine_test_support)
+target_link_libraries(load_cycle_test PRIVATE zodazi_options wine_test_support)
 foreach(scenario manager loader active threads)
   add_test(NAME load_cycles_${scenario}
     COMMAND load_cycle_test $<TARGET_FILE:zodazi> $<TARGET_FILE:load_cycle_control> ${scenario})

@@ -5,13 +5,13 @@
 # decode over the whole picture. 854x480 and 322x240 have rows of 3*w bytes
 # that are not a multiple of 4, which bitmaps pad; 320x240 has none.
 add_executable(playback_window playback_window.cpp)
-target_link_libraries(playback_window PRIVATE wine_test_support)
+target_link_libraries(playback_window PRIVATE zodazi_options wine_test_support)
 
-get_filename_component(native_tools ${ZODAZI_REFERENCE_FRAMES} DIRECTORY)
+get_filename_component(native_tools "${ZODAZI_REFERENCE_FRAMES}" DIRECTORY)
 set(window_media yuy2:854x480 yuy2:322x240 yuy2:320x240 i420:854x480 i420:322x240 i420:320x240)
 set(window_media_dir ${CMAKE_CURRENT_BINARY_DIR}/window-media)
 add_test(NAME window_media
-  COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/make-test-avis.sh ${window_media_dir} ${ZODAZI_REFERENCE_FRAMES}
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/make-test-avis.sh ${window_media_dir} "${ZODAZI_REFERENCE_FRAMES}"
           ${window_media})
 set_tests_properties(window_media PROPERTIES FIXTURES_SETUP window_media TIMEOUT 120)
 
