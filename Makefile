@@ -9,6 +9,7 @@ FUZZ_SECONDS ?=
 #> BENCH_QUICK=1 | make bench: a short run, fewer and shorter rounds
 #> BENCH_SIZES=WxH,... | make bench: the frame sizes (width a multiple of 8, height even)
 #> BENCH_REPS=N | make bench: rounds per size
+#> BENCH_WINE=0 | make bench: leaves out timing both DLLs under Wine
 #> ZODAZI_CHECK_SEED=N | make test: check_kernels on another random seed (replays a failure)
 #> ZODAZI_WINE_DISPLAY=:N | the Windows programs of the tests and the demo show on this X display
 
