@@ -241,7 +241,7 @@ run_printed() {
 }
 
 command_prompt_loader() {
-    if [[ $arch == 64 ]]; then dpkg -L wine64 | grep 'wine/wine64$'; else echo wine; fi
+    if [[ $arch == 64 ]]; then wine64_loader; else echo wine; fi
 }
 
 check_text() {

@@ -37,15 +37,25 @@ wine_env() {
     fi
 }
 
-# Both architectures' command interpreters start: the loader finds kernel32
-# and the registry loads. A prefix left half-made or damaged fails this where
-# the tests would only show Wine's raw loader errors.
+# Wine's 64-bit loader: "wine" starts 32-bit programs, and the 64-bit ones
+# only by the name of a 64-bit program file.
+wine64_loader() {
+    dpkg -L wine64 | grep 'wine/wine64$'
+}
+
+# The command interpreter of each architecture the prefix has starts: the
+# loader finds kernel32 and the registry loads. A prefix left half-made or
+# damaged fails this where the tests would only show Wine's raw loader errors.
 wine_prefix_boots() {
-    local arch archs=(system32 syswow64)
-    ! grep -qx '#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null || archs=(system32)
-    for arch in "${archs[@]}"; do
-        if ! timeout 120 wine "C:\\windows\\$arch\\cmd.exe" /c exit 0 >"$WINEPREFIX.log" 2>&1; then
-            echo "$arch: $(tail -n 1 "$WINEPREFIX.log")"
+    local bits loader
+    for bits in 64 32; do
+        loader=wine
+        if [ "$bits" = 64 ]; then
+            ! grep -qx '#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null || continue
+            loader=$(wine64_loader)
+        fi
+        if ! timeout 120 "$loader" cmd /c exit 0 >"$WINEPREFIX.log" 2>&1; then
+            echo "$bits-bit: $(tail -n 1 "$WINEPREFIX.log")"
             return 1
         fi
     done
