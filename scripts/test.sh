@@ -14,6 +14,9 @@ logs=build/test-logs
 trees=(native tsan asan win32 win64)
 summary=()
 failed=()
+# Test counts over every tree, for one closing line that CI can read.
+tests_passed=0
+tests_failed=0
 declare -A built
 
 # result NAME passed|failed|skipped DETAIL
@@ -57,7 +60,13 @@ for tree in "${trees[@]}"; do
         result "$tree" failed "no working Wine prefix: $(tail -n 1 "$logs/wineprefix.log")"
         continue
     fi
-    if ctest --preset "$tree" -j "$jobs" 2>&1 | tee "$log"; then
+    ctest_status=0
+    ctest --preset "$tree" -j "$jobs" 2>&1 | tee "$log" || ctest_status=$?
+    read -r tree_failed tree_total < <(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\1 \2/p' "$log") ||
+        { tree_failed=0; tree_total=0; }
+    tests_passed=$((tests_passed + tree_total - tree_failed))
+    tests_failed=$((tests_failed + tree_failed))
+    if [ "$ctest_status" = 0 ]; then
         result "$tree" passed "$(sed -n 's/^100% tests passed, 0 tests failed out of \([0-9]*\)$/\1 tests/p' "$log")"
     else
         # ctest's own summary: "94% tests passed, 1 tests failed out of 18",
@@ -82,6 +91,8 @@ echo "test summary (logs in $logs/):"
 printf '  %s\n' "${summary[@]}"
 if [ "${#failed[@]}" -gt 0 ]; then
     echo "make test: FAILED: ${failed[*]}"
+    echo "tests: $tests_passed passed, $tests_failed failed"
     exit 1
 fi
 echo "make test: passed"
+echo "tests: $tests_passed passed, $tests_failed failed"
