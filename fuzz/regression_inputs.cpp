@@ -43,12 +43,20 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-// An I420 header of about 2^62 pixels, of either sign, that claims a 1-byte
-// source.
-BITMAPINFOHEADER HugeShortI420(std::int32_t width) {
+// A frame on an idle instance whose I420 header, of about 2^62 pixels of
+// either sign, claims a 1-byte source.
+std::vector<std::uint8_t> ShortI420Frame(std::int32_t width) {
     BITMAPINFOHEADER header = driver_test::Header(zodazi::FourccI420, width, INT32_MIN, 12);
     header.biSizeImage = 1;
-    return header;
+    return InputBuilder(0)
+        .Header(0, header)
+        .Header(1, driver_test::Rgb(16, -4, 24))
+        .OpenVideo(0)
+        .Op(Operation::Frame)
+        .Bytes({0, 1, 0})
+        .U32(0)
+        .Op(Operation::Close)
+        .Take();
 }
 
 }  // namespace
@@ -57,24 +65,8 @@ const std::vector<RegressionInput>& RegressionInputs() {
     static const std::vector<RegressionInput> inputs = {
         // The check that an I420 source is as long as its frame once formed
         // width x height x 3 in 64 bits, which such a header overflows.
-        {"I420 frame of 2^62 pixels claiming one byte", InputBuilder(0)
-                                                            .Header(0, HugeShortI420(INT32_MAX))
-                                                            .Header(1, driver_test::Rgb(16, -4, 24))
-                                                            .OpenVideo(0)
-                                                            .Op(Operation::Frame)
-                                                            .Bytes({0, 1, 0})
-                                                            .U32(0)
-                                                            .Op(Operation::Close)
-                                                            .Take()},
-        {"I420 frame of -2^62 pixels claiming one byte", InputBuilder(0)
-                                                             .Header(0, HugeShortI420(-INT32_MAX))
-                                                            .Header(1, driver_test::Rgb(16, -4, 24))
-                                                            .OpenVideo(0)
-                                                            .Op(Operation::Frame)
-                                                            .Bytes({0, 1, 0})
-                                                            .U32(0)
-                                                            .Op(Operation::Close)
-                                                            .Take()},
+        {"I420 frame of 2^62 pixels claiming one byte", ShortI420Frame(INT32_MAX)},
+        {"I420 frame of -2^62 pixels claiming one byte", ShortI420Frame(-INT32_MAX)},
         // The conversion lock, first taken by an I420 to RGB24 frame, is
         // deleted during static destruction; the native critical-section
         // fake once kept its registry in a static that was gone by then.
