@@ -1,0 +1,13 @@
+# The row kernels as this toolchain built them, every level the processor
+# runs against the scalar level, with no DLL in between.
+add_executable(kernel_check
+  kernel_check.cpp
+  hostile_guarded_memory.cpp
+  $<TARGET_OBJECTS:zodazi_kernels>
+  $<TARGET_OBJECTS:zodazi_converters>
+  $<TARGET_OBJECTS:zodazi_conversion_lock>
+)
+# Wine finds no mingw runtime DLLs, so the program carries its own.
+target_link_options(kernel_check PRIVATE -static)
+add_test(NAME kernel_check COMMAND kernel_check)
+set_tests_properties(kernel_check PROPERTIES TIMEOUT 120)
