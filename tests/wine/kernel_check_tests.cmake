@@ -8,6 +8,7 @@ add_executable(kernel_check
   $<TARGET_OBJECTS:zodazi_conversion_lock>
 )
 # Wine finds no mingw runtime DLLs, so the program carries its own.
+target_link_libraries(kernel_check PRIVATE zodazi_options)
 target_link_options(kernel_check PRIVATE -static)
 add_test(NAME kernel_check COMMAND kernel_check)
 set_tests_properties(kernel_check PROPERTIES TIMEOUT 120)
