@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/guarded_buffer.h"
 #include "tests/kernel_catalogue.h"
+#include "tests/test_frame.h"
 #include "tests/yuv_reference.h"
 
 namespace kernel_test {
@@ -53,28 +53,6 @@ std::uint32_t BaseSeed() {
 std::uint32_t CaseSeed(int width, int height) {
     return BaseSeed() ^ (static_cast<std::uint32_t>(width) * 0x9E3779B1u) ^
            (static_cast<std::uint32_t>(height) * 0x85EBCA77u);
-}
-
-// Random bytes, with stretches of the values where the arithmetic clamps or
-// turns: luma black and white, chroma ends, the byte range's ends.
-std::vector<std::uint8_t> TestFrame(std::size_t bytes, std::uint32_t seed) {
-    static const std::uint8_t extremes[] = {0, 1, 15, 16, 17, 127, 128, 129, 234, 235, 236, 239, 240, 241, 254, 255};
-    std::mt19937 random(seed);
-    std::vector<std::uint8_t> frame(bytes);
-    for (std::size_t chunk = 0; chunk < bytes; chunk += 32) {
-        const unsigned mode = random() % 4;
-        const std::uint8_t constant = extremes[random() % sizeof(extremes)];
-        for (std::size_t i = chunk; i < bytes && i < chunk + 32; ++i) {
-            if (mode == 2) {
-                frame[i] = extremes[random() % sizeof(extremes)];
-            } else if (mode == 3) {
-                frame[i] = constant;
-            } else {
-                frame[i] = static_cast<std::uint8_t>(random());
-            }
-        }
-    }
-    return frame;
 }
 
 std::size_t DestinationBytes(Output output, int width, int height) {

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "converters/converter_catalogue.h"
 #include "kernels/kernel_table.h"
+#include "tests/test_frame.h"
 #include "tests/wine/hostile_guarded_memory.h"
 
 namespace {
@@ -20,6 +20,7 @@ namespace {
 using zodazi::ConverterEntry;
 using zodazi::CpuLevel;
 using zodazi::InputLayout;
+using kernel_test::TestFrame;
 
 constexpr std::uint32_t Seed = 0x57C4EC6Bu;
 constexpr std::uint8_t Canary = 0xC5;
@@ -35,28 +36,6 @@ std::vector<int> CheckedWidths() {
 
 std::vector<int> CheckedHeights(InputLayout input) {
     return input == InputLayout::Yuy2 ? std::vector<int>{1, 2, 3, 5} : std::vector<int>{2, 4, 6};
-}
-
-// Random bytes with stretches of the values where the arithmetic clamps or
-// turns.
-std::vector<std::uint8_t> TestFrame(std::size_t bytes, std::uint32_t seed) {
-    static const std::uint8_t extremes[] = {0, 16, 128, 235, 240, 255};
-    std::mt19937 random(seed);
-    std::vector<std::uint8_t> frame(bytes);
-    for (std::size_t chunk = 0; chunk < bytes; chunk += 32) {
-        const unsigned mode = random() % 4;
-        const std::uint8_t constant = extremes[random() % sizeof(extremes)];
-        for (std::size_t i = chunk; i < bytes && i < chunk + 32; ++i) {
-            if (mode == 2) {
-                frame[i] = extremes[random() % sizeof(extremes)];
-            } else if (mode == 3) {
-                frame[i] = constant;
-            } else {
-                frame[i] = static_cast<std::uint8_t>(random());
-            }
-        }
-    }
-    return frame;
 }
 
 // `bytes` at `offset` past a 64-byte boundary, canaries on both sides.
