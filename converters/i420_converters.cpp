@@ -1,5 +1,5 @@
 // The four I420 converters. I420 to RGB24 keeps its working state in one
-// process-wide record, I420ToRgb24State, written and read under the
+// process-wide record, I420ToRgb24State, written and copied out under the
 // conversion lock; I420 to RGB555 keeps the same record in the call and
 // takes no lock.
 #include "converters/frame_converter.h"
@@ -16,9 +16,19 @@ template <bool BottomUp>
 inline std::int32_t ConvertI420ToRgb24(const KernelTable& kernels, const std::uint8_t* source,
                                        std::uint8_t* destination, std::int32_t width, std::int32_t height) {
     const OutputRows rows = PlaceRows(destination, 3, width, height, BottomUp);
-    ConversionLockGuard guard(&ProcessConversionLock);
-    I420ToRgb24State = I420WalkStateOf(source, rows, width, height);
-    WalkI420Frame(kernels.i420ToRgb24, 3, I420ToRgb24State);
+    // The walk runs from a copy, outside the lock: it touches the caller's
+    // memory, and a fault there that the host catches unwinds through this
+    // frame without running the guard's destructor (the library is built
+    // without exceptions), which would leave the lock held for good. Nothing
+    // under the lock touches the caller's memory. Frames on different
+    // threads convert at once.
+    I420WalkState state;
+    {
+        ConversionLockGuard guard(&ProcessConversionLock);
+        I420ToRgb24State = I420WalkStateOf(source, rows, width, height);
+        state = I420ToRgb24State;
+    }
+    WalkI420Frame(kernels.i420ToRgb24, 3, state);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Opening an instance and describing the decoder.
 #include "driver/decoder_instance.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -10,7 +11,12 @@ namespace zodazi {
 
 namespace {
 
-constexpr DWORD IcInfoSize = 568;
+constexpr DWORD IcInfoSize = sizeof(ICINFO);
+
+// dwSize bounds what may be read or written of an ICOPEN record: the bytes
+// a record needs to hold fccType, and to hold dwError.
+constexpr std::size_t TypeEnd = offsetof(ICOPEN, fccType) + sizeof(ICOPEN::fccType);
+constexpr std::size_t ErrorEnd = offsetof(ICOPEN, dwError) + sizeof(ICOPEN::dwError);
 
 template <std::size_t N>
 void CopyWide(WCHAR (&target)[N], const char* text) {
@@ -22,9 +28,9 @@ void CopyWide(WCHAR (&target)[N], const char* text) {
 }  // namespace
 
 DecoderInstance* DecoderInstance::Open(ICOPEN* open) {
-    if (open->fccType != ICTYPE_VIDEO) return nullptr;
+    if (open->dwSize < TypeEnd || open->fccType != ICTYPE_VIDEO) return nullptr;
     void* memory = std::malloc(sizeof(DecoderInstance));
-    open->dwError = memory ? ICERR_OK : ICERR_MEMORY;
+    if (open->dwSize >= ErrorEnd) open->dwError = memory ? ICERR_OK : ICERR_MEMORY;
     return memory ? new (memory) DecoderInstance : nullptr;
 }
 

@@ -37,23 +37,33 @@ public:
     std::int32_t active = 0;
     // Chosen by the last successful begin; read only while active.
     FrameConverter converter = nullptr;
-    const KernelTable* kernels = nullptr;
     // The level whose rows a begin chooses: the processor's best. Tests and
     // the fuzzer lower it on an instance of their own.
     CpuLevel kernelLevel = DetectedCpuLevel();
 
 private:
-    // What the sequence began with, so that no later frame makes the
-    // converter read or write beyond the buffers that the begin described.
-    std::uint32_t sequenceLayout = 0;
-    std::int32_t sequenceWidth = 0;
-    std::int32_t sequenceRows = 0;
-    // The output the converter writes, against which a frame's own
-    // destination header is judged.
-    std::uint32_t sequenceCompression = 0;
-    std::uint16_t sequenceBitCount = 0;
+    // What a begin admitted besides the converter: the rows it walks, and
+    // the formats against which every later frame is judged, so that no
+    // frame makes the converter read or write beyond the buffers that the
+    // begin described.
+    struct Sequence {
+        const KernelTable* kernels = nullptr;
+        std::uint32_t layout = 0;
+        std::int32_t width = 0;
+        std::int32_t rows = 0;
+        // The output the converter writes, against which a frame's own
+        // destination header is judged.
+        std::uint32_t compression = 0;
+        std::uint16_t bitCount = 0;
+    };
+    Sequence sequence;
 
-    bool FrameFitsSequence(const BITMAPINFOHEADER& source, const BITMAPINFOHEADER* destination) const;
+    // The begin's work without touching the instance: the query, the
+    // completion of a missing biSizeImage, the choice of converter.
+    LRESULT Admit(const DecompressRequest& request, FrameConverter& chosen, Sequence& admitted) const;
+    // A frame on an active instance: ICERR_OK when the begun converter may
+    // serve it.
+    LRESULT JudgeFrame(const DecompressRequest& request) const;
 };
 
 }  // namespace zodazi

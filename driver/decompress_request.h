@@ -1,5 +1,5 @@
 // The thirteen values of a query, begin or frame, whatever message brought
-// them.
+// them, and the rules their rectangles must keep.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +25,13 @@ DecompressRequest RequestFromHeaders(LPARAM sourceHeader, LPARAM destinationHead
 DecompressRequest RequestFromFrame(const ICDECOMPRESS& frame);
 // The three EX messages: everything the record carries.
 DecompressRequest RequestFromEx(const ICDECOMPRESSEX& frame);
+
+// The driver neither scales nor crops: both rectangles must be the whole
+// image, -1 standing for a whole width or height. The source rectangle is
+// judged against the source header, its height taken with its sign, so that
+// a top-down source asked for with -1 fails; the destination rectangle
+// against an image of `width` by `rows`.
+bool SourceRectangleWhole(const DecompressRequest& request);
+bool DestinationRectangleWhole(const DecompressRequest& request, std::int64_t width, std::int64_t rows);
 
 }  // namespace zodazi

@@ -2,6 +2,7 @@
 // it, end closes the sequence.
 
 #include "converters/converter_catalogue.h"
+#include "driver/caller_headers.h"
 #include "driver/decoder_instance.h"
 #include "driver/fourcc.h"
 #include "driver/frame_limits.h"
@@ -43,7 +44,7 @@ bool I420SourceComplete(const BITMAPINFOHEADER& source) {
 
 }  // namespace
 
-LRESULT DecoderInstance::DecompressBegin(const DecompressRequest& request) {
+LRESULT DecoderInstance::Admit(const DecompressRequest& request, FrameConverter& chosen, Sequence& admitted) const {
     const LRESULT answer = DecompressQuery(request);
     if (answer != ICERR_OK) return answer;
     // An input alone passes the query but leaves no output to convert into.
@@ -56,46 +57,70 @@ LRESULT DecoderInstance::DecompressBegin(const DecompressRequest& request) {
         destination->biSizeImage =
             static_cast<DWORD>(*ImageBytes(rows, destination->biWidth, destination->biBitCount));
 
-    converter = ChooseConverter(request.source->biCompression, *destination, AdapterQuirkFlag != 0);
-    kernels = &SelectKernels(kernelLevel);
-    sequenceLayout = request.source->biCompression;
-    sequenceWidth = destination->biWidth;
-    sequenceRows = rows;
-    sequenceCompression = destination->biCompression;
-    sequenceBitCount = destination->biBitCount;
+    chosen = ChooseConverter(request.source->biCompression, *destination, AdapterQuirkFlag != 0);
+    admitted.kernels = &SelectKernels(kernelLevel);
+    admitted.layout = request.source->biCompression;
+    admitted.width = destination->biWidth;
+    admitted.rows = rows;
+    admitted.compression = destination->biCompression;
+    admitted.bitCount = destination->biBitCount;
+    return ICERR_OK;
+}
+
+LRESULT DecoderInstance::DecompressBegin(const DecompressRequest& request) {
+    FrameConverter chosen = nullptr;
+    Sequence admitted;
+    const LRESULT answer = Admit(request, chosen, admitted);
+    if (answer != ICERR_OK) return answer;
+    converter = chosen;
+    sequence = admitted;
     active = 1;
     return ICERR_OK;
 }
 
 // A frame may be smaller than the sequence's image but not larger, and a
 // destination header it carries must describe the output the begun converter
-// writes, at the frame's own size: its buffer is sized by that header.
-bool DecoderInstance::FrameFitsSequence(const BITMAPINFOHEADER& source, const BITMAPINFOHEADER* destination) const {
-    if (source.biCompression != sequenceLayout || source.biWidth > sequenceWidth || source.biHeight > sequenceRows ||
-        !FrameSizeServed(sequenceLayout, source.biWidth, source.biHeight))
-        return false;
-    return !destination || (destination->biCompression == sequenceCompression &&
-                            destination->biBitCount == sequenceBitCount && destination->biWidth == source.biWidth &&
-                            Magnitude(destination->biHeight) == source.biHeight);
+// writes, at the frame's own size, in a buffer large enough for it: its
+// buffer is sized by that header. Its rectangles must be the whole images,
+// by the query's rules: the converter writes the whole frame at the buffer's
+// start.
+LRESULT DecoderInstance::JudgeFrame(const DecompressRequest& request) const {
+    const BITMAPINFOHEADER& source = *request.source;
+    if (source.biCompression != sequence.layout || source.biWidth > sequence.width || source.biHeight > sequence.rows ||
+        !FrameSizeServed(sequence.layout, source.biWidth, source.biHeight))
+        return ICERR_BADFORMAT;
+    const BITMAPINFOHEADER* destination = request.destination;
+    if (destination) {
+        if (!HoldsWholeRecord(*destination) || destination->biCompression != sequence.compression ||
+            destination->biBitCount != sequence.bitCount || destination->biWidth != source.biWidth ||
+            Magnitude(destination->biHeight) != source.biHeight)
+            return ICERR_BADFORMAT;
+        // The frame is no larger than the begun image, whose size fits.
+        if (!SizeImageHoldsImage(*destination, *ImageBytes(source.biHeight, source.biWidth, sequence.bitCount)))
+            return ICERR_BADFORMAT;
+    }
+    if (!SourceRectangleWhole(request) || !DestinationRectangleWhole(request, source.biWidth, source.biHeight))
+        return ICERR_BADPARAM;
+    return ICERR_OK;
 }
 
 LRESULT DecoderInstance::Decompress(const DecompressRequest& request) {
     if (!request.source || !request.sourceBits || !request.destinationBits) return ICERR_BADPARAM;
-    if (!I420SourceComplete(*request.source)) return ICERR_BADFORMAT;
-    bool beganHere = false;
-    if (!active) {
-        const LRESULT answer = DecompressBegin(request);
-        if (answer != ICERR_OK) return answer;
-        beganHere = true;
-    } else if (!FrameFitsSequence(*request.source, request.destination)) {
-        return ICERR_BADFORMAT;
-    }
-
     const BITMAPINFOHEADER& source = *request.source;
-    converter(*kernels, static_cast<const std::uint8_t*>(request.sourceBits),
-              static_cast<std::uint8_t*>(request.destinationBits), static_cast<std::int32_t>(source.biSizeImage),
-              source.biWidth, source.biHeight);
-    if (beganHere) DecompressEnd();
+    if (!HoldsWholeRecord(source) || !I420SourceComplete(source)) return ICERR_BADFORMAT;
+
+    // A frame on an idle instance begins and ends a sequence of its own,
+    // kept in the call: the instance is never anything but idle, also when
+    // the caller's memory faults during the conversion and the host catches
+    // the fault and carries on.
+    FrameConverter frameConverter = converter;
+    Sequence frameSequence = sequence;
+    const LRESULT answer = active ? JudgeFrame(request) : Admit(request, frameConverter, frameSequence);
+    if (answer != ICERR_OK) return answer;
+
+    frameConverter(*frameSequence.kernels, static_cast<const std::uint8_t*>(request.sourceBits),
+                   static_cast<std::uint8_t*>(request.destinationBits), static_cast<std::int32_t>(source.biSizeImage),
+                   source.biWidth, source.biHeight);
     return ICERR_OK;
 }
 

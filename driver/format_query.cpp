@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "driver/caller_headers.h"
 #include "driver/decoder_instance.h"
 #include "driver/fourcc.h"
 #include "driver/frame_limits.h"
@@ -11,7 +12,7 @@ namespace zodazi {
 
 namespace {
 
-constexpr DWORD OutputHeaderSize = 40;
+constexpr DWORD OutputHeaderSize = sizeof(BITMAPINFOHEADER);
 
 bool PairAccepted(DWORD inputLayout, DWORD outputCompression, WORD outputBitCount) {
     const bool yuy2 = inputLayout == FourccYuy2;
@@ -23,7 +24,8 @@ bool PairAccepted(DWORD inputLayout, DWORD outputCompression, WORD outputBitCoun
 }  // namespace
 
 LRESULT DecoderInstance::CheckInputFormat(const BITMAPINFOHEADER* input) {
-    if (input && (input->biCompression == FourccYuy2 || input->biCompression == FourccI420)) return ICERR_OK;
+    if (input && HoldsWholeRecord(*input) && (input->biCompression == FourccYuy2 || input->biCompression == FourccI420))
+        return ICERR_OK;
     return ICERR_BADFORMAT;
 }
 
@@ -31,27 +33,27 @@ LRESULT DecoderInstance::DecompressQuery(const DecompressRequest& request) const
     const BITMAPINFOHEADER* source = request.source;
     if (CheckInputFormat(source) != ICERR_OK) return ICERR_BADFORMAT;
 
-    const std::int64_t dxSrc = request.dxSrc == -1 ? source->biWidth : request.dxSrc;
-    const std::int64_t dySrc = request.dySrc == -1 ? Magnitude(source->biHeight) : request.dySrc;
-    if (request.xSrc != 0 || request.ySrc != 0 || dxSrc != source->biWidth || dySrc != source->biHeight)
-        return ICERR_BADPARAM;
+    if (!SourceRectangleWhole(request)) return ICERR_BADPARAM;
 
     const BITMAPINFOHEADER* destination = request.destination;
     if (!destination) return ICERR_OK;
+    if (!HoldsWholeRecord(*destination)) return ICERR_BADFORMAT;
 
     const std::int64_t rows = Magnitude(destination->biHeight);
-    const std::int64_t dxDst = request.dxDst == -1 ? destination->biWidth : request.dxDst;
-    const std::int64_t dyDst = request.dyDst == -1 ? rows : request.dyDst;
-    if (request.xDst != 0 || request.yDst != 0 || dxDst != destination->biWidth || dyDst != rows)
-        return ICERR_BADPARAM;
+    if (!DestinationRectangleWhole(request, destination->biWidth, rows)) return ICERR_BADPARAM;
 
-    if (destination->biSize != OutputHeaderSize || dxSrc != dxDst || dySrc != dyDst) return ICERR_BADFORMAT;
+    // Both rectangles are whole, so no scaling means equal sizes.
+    if (destination->biSize != OutputHeaderSize || source->biWidth != destination->biWidth ||
+        source->biHeight != rows)
+        return ICERR_BADFORMAT;
     if (!PairAccepted(source->biCompression, destination->biCompression, destination->biBitCount))
         return ICERR_BADFORMAT;
 
-    // Sizes no converter serves, and images whose byte count overflows.
+    // Sizes no converter serves, images whose byte count overflows, and
+    // buffers too small for the image.
     if (!FrameSizeServed(source->biCompression, destination->biWidth, rows)) return ICERR_BADFORMAT;
-    if (!ImageBytes(rows, destination->biWidth, destination->biBitCount)) return ICERR_BADFORMAT;
+    const std::optional<std::int32_t> image = ImageBytes(rows, destination->biWidth, destination->biBitCount);
+    if (!image || !SizeImageHoldsImage(*destination, *image)) return ICERR_BADFORMAT;
     return ICERR_OK;
 }
 

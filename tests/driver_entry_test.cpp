@@ -151,6 +151,7 @@ TEST_F(DriverEntry, RecordMessagesWithoutRecordAnswerBadParam) {
 
 TEST_F(DriverEntry, CloseDuringSequenceDestroysTheInstance) {
     ICOPEN open{};
+    open.dwSize = sizeof(open);
     open.fccType = ICTYPE_VIDEO;
     const DWORD_PTR id = static_cast<DWORD_PTR>(DriverProc(0, SomeDriver, DRV_OPEN, 0, Arg(&open)));
     ASSERT_NE(id, 0u);

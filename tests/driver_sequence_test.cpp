@@ -42,9 +42,12 @@ TEST_F(DecompressSequence, BeginCompletesAMissingImageSize) {
         {FourccYuy2, BI_RGB, 24, 322, 240, 0, ICERR_OK, 232320},
         {FourccI420, BI_RGB, 24, 854, -480, 0, ICERR_OK, 1230720},
         {FourccYuy2, BI_RGB, 16, 322, 240, 0, ICERR_OK, 154560},
-        // Set by the caller, even wrongly: left alone.
-        {FourccYuy2, BI_RGB, 24, 320, 240, 12345, ICERR_OK, 12345},
-        {FourccYuy2, BI_RGB, 16, 320, -240, 1, ICERR_OK, 1},
+        // Set by the caller to at least the image, even wrongly: left alone.
+        {FourccYuy2, BI_RGB, 24, 320, 240, 230401, ICERR_OK, 230401},
+        {FourccYuy2, BI_RGB, 16, 320, -240, 0xFFFC7C00, ICERR_OK, 0xFFFC7C00},
+        // Smaller than the image: the caller's buffer would be overrun.
+        {FourccYuy2, BI_RGB, 24, 320, 240, 12345, ICERR_BADFORMAT, 12345},
+        {FourccYuy2, BI_RGB, 16, 320, -240, 1, ICERR_BADFORMAT, 1},
         // Height times bit count times width wraps 32 bits; the size does not.
         {FourccYuy2, BI_RGB, 24, 32768, 16384, 0, ICERR_OK, 1610612736},
         {FourccYuy2, BI_RGB, 24, 32768, -16384, 0, ICERR_OK, 1610612736},

@@ -10,3 +10,14 @@ gtest_discover_tests(driver_tests)
 add_executable(driver_frame_bounds_test driver_frame_bounds_test.cpp)
 target_link_libraries(driver_frame_bounds_test PRIVATE zodazi_options kernel_test_support)
 gtest_discover_tests(driver_frame_bounds_test)
+
+# Callers that own less than their headers suggest: short output buffers,
+# short headers and ICOPEN records, partial EX rectangles.
+add_executable(driver_careless_caller_test driver_careless_caller_test.cpp)
+target_link_libraries(driver_careless_caller_test PRIVATE zodazi_options kernel_test_support)
+gtest_discover_tests(driver_careless_caller_test)
+
+# A host that catches a fault in its own memory during a conversion.
+add_executable(driver_fault_recovery_test driver_fault_recovery_test.cpp)
+target_link_libraries(driver_fault_recovery_test PRIVATE zodazi_options kernel_test_support)
+gtest_discover_tests(driver_fault_recovery_test)
