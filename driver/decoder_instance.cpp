@@ -6,6 +6,7 @@
 #include <new>
 
 #include "driver/fourcc.h"
+#include "zodazi_release.h"
 
 namespace zodazi {
 
@@ -44,7 +45,7 @@ LRESULT DecoderInstance::GetInfo(ICINFO* info, DWORD_PTR size) {
     info->dwVersion = 1;
     info->dwVersionICM = ICVERSION;
     CopyWide(info->szName, "ZODAZI");
-    CopyWide(info->szDescription, "Quarn YUV Decoder");
+    CopyWide(info->szDescription, ZODAZI_DESCRIPTION);
     return IcInfoSize;
 }
 
