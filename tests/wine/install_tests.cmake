@@ -10,10 +10,10 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(ZODAZI_WIN32_DLL "" CACHE FILEPATH "The 32-bit tree's zodazi.dll, packed into the release archive")
   set(ZODAZI_WIN32_INSTALL_CLIENT "" CACHE FILEPATH "The 32-bit tree's tests/wine/install_client.exe")
   add_test(NAME release_archive
-    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-dist.sh ${CMAKE_BINARY_DIR}/release-check)
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/check-dist.sh ${CMAKE_BINARY_DIR}/release-check)
   foreach(way inf setup text)
     add_test(NAME install_${way}
-      COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-install.sh ${way} ${CMAKE_BINARY_DIR}/install-check-${way}
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/check-install.sh ${way} ${CMAKE_BINARY_DIR}/install-check-${way}
               "${ZODAZI_WIN32_INSTALL_CLIENT}" $<TARGET_FILE:install_client>)
     set_tests_properties(install_${way} PROPERTIES TIMEOUT 300)
   endforeach()

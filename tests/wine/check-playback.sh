@@ -9,8 +9,8 @@
 # The media folder holds what make-test-avis.sh writes for each clip. The
 # screenshots are left in the scratch folder as <mode>-<layout>-<W>x<H>.png.
 set -euo pipefail
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=../../scripts/lib.sh
+source "$(dirname "$0")/../../scripts/lib.sh"
 mode=$1 compare=$5
 # Wine is given host paths, which it reaches through its drive Z: from /.
 program=$(realpath "$2") dll=$(realpath "$3") media=$(realpath "$4") out=$(realpath -m "$6")

@@ -6,8 +6,8 @@
 # importing only system DLLs, and the version written into the texts.
 # Usage: check-dist.sh scratch-folder
 set -euo pipefail
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=../../scripts/lib.sh
+source "$(dirname "$0")/../../scripts/lib.sh"
 root=$zodazi_root
 out=$1
 version=$(sed -n 's/^project(zodazi VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
@@ -44,7 +44,7 @@ file -b "$folder/$setup" | grep -q '^PE32 executable (GUI) Intel 80386.*Nullsoft
 grep -qF "$setup" "$folder/INSTALL.txt" || fail "INSTALL.txt does not name $setup"
 
 for dll in "$folder/zodazi32.dll" "$folder/zodazi64.dll"; do
-    bash "$root/scripts/check-dll-exports.sh" x86_64-w64-mingw32-objdump "$dll" >/dev/null || fail "$dll"
+    bash "$root/tests/wine/check-dll-exports.sh" x86_64-w64-mingw32-objdump "$dll" >/dev/null || fail "$dll"
 done
 echo "check-dist: $zip:"
 find "$folder" -mindepth 1 -maxdepth 1 -printf '    %9s  %f\n' | sort -k 2

@@ -16,8 +16,8 @@
 #          32-bit prefixes, the Wine ones in a shell, the Windows ones in the
 #          command prompt; the README's must be the same lines
 set -euo pipefail
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=../../scripts/lib.sh
+source "$(dirname "$0")/../../scripts/lib.sh"
 root=$zodazi_root
 mode=$1 out=$2 client32=$3 client64=$4
 zodazi_script="$zodazi_script: $mode"
