@@ -6,7 +6,7 @@
 # importing only system DLLs, and the version written into the texts.
 # Usage: check-dist.sh scratch-folder
 set -euo pipefail
-# shellcheck source=../../scripts/lib.sh
+# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
 source "$(dirname "$0")/../../scripts/lib.sh"
 root=$zodazi_root
 out=$1

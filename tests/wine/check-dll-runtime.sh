@@ -7,7 +7,7 @@
 #   libwinpthread         (also named libpthread) TLS index at start-up
 # Usage: check-dll-runtime.sh <link map>
 set -euo pipefail
-# shellcheck source=../../scripts/lib.sh
+# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
 source "$(dirname "$0")/../../scripts/lib.sh"
 map=$1
 

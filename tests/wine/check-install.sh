@@ -16,7 +16,7 @@
 #          32-bit prefixes, the Wine ones in a shell, the Windows ones in the
 #          command prompt; the README's must be the same lines
 set -euo pipefail
-# shellcheck source=../../scripts/lib.sh
+# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
 source "$(dirname "$0")/../../scripts/lib.sh"
 root=$zodazi_root
 mode=$1 out=$2 client32=$3 client64=$4

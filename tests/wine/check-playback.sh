@@ -9,7 +9,7 @@
 # The media folder holds what make-test-avis.sh writes for each clip. The
 # screenshots are left in the scratch folder as <mode>-<layout>-<W>x<H>.png.
 set -euo pipefail
-# shellcheck source=../../scripts/lib.sh
+# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
 source "$(dirname "$0")/../../scripts/lib.sh"
 mode=$1 compare=$5
 # Wine is given host paths, which it reaches through its drive Z: from /.

@@ -19,7 +19,7 @@
 #   without-list-first  win98, a device without hardware IDs enumerated before
 #                       the listed adapter: 5-5-5
 set -euo pipefail
-# shellcheck source=../../scripts/lib.sh
+# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
 source "$(dirname "$0")/../../scripts/lib.sh"
 client=$1 dll=$2 scenario=$3
 name=$(basename "$client")
