@@ -46,8 +46,8 @@ dlls: win32 win64 ## both driver DLLs: build/win32/zodazi.dll, build/win64/zodaz
 test: deps ## builds every tree; shellcheck, every tree's tests, fuzzing; one summary line each
 	@JOBS=$(JOBS) FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) bash scripts/test.sh
 
-lint: ## shellcheck over scripts/
-	shellcheck scripts/*.sh
+lint: ## shellcheck over the scripts: scripts/, tests/wine/, .ci/run
+	shellcheck -x scripts/*.sh tests/wine/*.sh .ci/run
 
 fuzz: deps ## the fuzz target for FUZZ_SECONDS (600 by default), in build/fuzz
 	bash scripts/fuzz.sh $(or $(FUZZ_SECONDS),600)

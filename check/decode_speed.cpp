@@ -9,7 +9,7 @@ namespace check {
 namespace {
 
 constexpr int Rounds = 3;
-constexpr double RoundSeconds = 0.1;
+constexpr double RoundSeconds = 0.03;
 
 }  // namespace
 
