@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "converters/bitmap_rows.h"
+#include "demo/run_length_zlib.h"
+
 namespace play {
 
 namespace {
@@ -40,31 +43,6 @@ void PutChunk(Bytes& out, const char* type, const Bytes& data) {
     PutBigEndian(out, Crc32(out.data() + typeAt, out.size() - typeAt));
 }
 
-// A zlib stream of stored blocks, each at most 65535 bytes.
-Bytes StoredZlib(const Bytes& raw) {
-    Bytes out = {0x78, 0x01};
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    std::size_t at = 0;
-    do {
-        const std::size_t length = raw.size() - at < 65535 ? raw.size() - at : 65535;
-        const bool last = at + length == raw.size();
-        out.push_back(last ? 1 : 0);
-        out.push_back(static_cast<std::uint8_t>(length));
-        out.push_back(static_cast<std::uint8_t>(length >> 8));
-        out.push_back(static_cast<std::uint8_t>(~length));
-        out.push_back(static_cast<std::uint8_t>(~length >> 8));
-        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                   raw.begin() + static_cast<std::ptrdiff_t>(at + length));
-        at += length;
-    } while (at < raw.size());
-    PutBigEndian(out, (b << 16) | a);
-    return out;
-}
-
 // Scales a channel of `bits` bits to 8, its top bits repeated below.
 std::uint8_t Widen(unsigned value, int bits) {
     return static_cast<std::uint8_t>((value << (8 - bits)) | (value >> (2 * bits - 8)));
@@ -81,23 +59,27 @@ bool WritePng(const std::string& path, const client::OutputFormat& format, const
     const LONG width = header.biWidth, rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     const std::size_t stride = static_cast<std::size_t>(zodazi::OutputStride(header.biBitCount / 8, width));
 
-    // Each PNG row: filter type 0, then red, green, blue; top row first.
-    Bytes raw;
-    raw.reserve(static_cast<std::size_t>(rows) * (1 + 3 * static_cast<std::size_t>(width)));
+    // Top row first, each row red, green, blue and filtered by its left
+    // neighbour (PNG filter 1), so that flat stretches become zeros.
+    Bytes raw, pixels(3 * static_cast<std::size_t>(width));
+    raw.reserve(static_cast<std::size_t>(rows) * (1 + pixels.size()));
     for (LONG row = 0; row < rows; ++row) {
         const std::uint8_t* in = bits + stride * static_cast<std::size_t>(header.biHeight < 0 ? row : rows - 1 - row);
-        raw.push_back(0);
         for (LONG x = 0; x < width; ++x) {
-            if (rgb24) {
-                raw.insert(raw.end(), {in[3 * x + 2], in[3 * x + 1], in[3 * x]});
-                continue;
-            }
+            std::uint8_t* rgb = &pixels[3 * static_cast<std::size_t>(x)];
             const unsigned word = in[2 * x] | (in[2 * x + 1] << 8);
-            if (rgb565)
-                raw.insert(raw.end(), {Widen(word >> 11, 5), Widen((word >> 5) & 0x3F, 6), Widen(word & 0x1F, 5)});
-            else
-                raw.insert(raw.end(), {Widen((word >> 10) & 0x1F, 5), Widen((word >> 5) & 0x1F, 5), Widen(word & 0x1F, 5)});
+            if (rgb24) {
+                rgb[0] = in[3 * x + 2], rgb[1] = in[3 * x + 1], rgb[2] = in[3 * x];
+            } else if (rgb565) {
+                rgb[0] = Widen(word >> 11, 5), rgb[1] = Widen((word >> 5) & 0x3F, 6), rgb[2] = Widen(word & 0x1F, 5);
+            } else {
+                rgb[0] = Widen((word >> 10) & 0x1F, 5), rgb[1] = Widen((word >> 5) & 0x1F, 5);
+                rgb[2] = Widen(word & 0x1F, 5);
+            }
         }
+        raw.push_back(1);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            raw.push_back(static_cast<std::uint8_t>(pixels[i] - (i >= 3 ? pixels[i - 3] : 0)));
     }
 
     Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -106,7 +88,7 @@ bool WritePng(const std::string& path, const client::OutputFormat& format, const
     PutBigEndian(info, static_cast<std::uint32_t>(rows));
     info.insert(info.end(), {8, 2, 0, 0, 0});  // 8 bits a channel, RGB, deflate, no interlace
     PutChunk(file, "IHDR", info);
-    PutChunk(file, "IDAT", StoredZlib(raw));
+    PutChunk(file, "IDAT", RunLengthZlib(raw));
     PutChunk(file, "IEND", Bytes());
 
     FILE* out = std::fopen(path.c_str(), "wb");

@@ -1,7 +1,6 @@
 // Writes a decoded frame, a device-independent bitmap in any RGB layout the
 // driver writes, as a PNG file upright in 8-bit RGB, which every image
-// viewer opens. The image data is stored uncompressed: the file is about the
-// size of the bitmap, and the program needs no compression library.
+// viewer opens.
 #pragma once
 
 #include <cstdint>

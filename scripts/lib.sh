@@ -22,7 +22,7 @@ zodazi_description() {
 # step LOG LABEL COMMAND...: one step of make test, make demo or make play,
 # in one line: its label, the time it took and its result, which is the last
 # line the command printed. The command's whole output goes to LOG, and is
-# printed below the line when the command fails. Answers the command's exit
+# printed below the line when the command fails (unless it is that line). Answers the command's exit
 # status. The command runs in a job of its own with errexit set, so that a
 # function's failing command fails the step; call step as a plain command,
 # not in a condition or an && / || list, where bash ignores errexit in
@@ -42,9 +42,12 @@ step() {
         return 0
     fi
     echo "FAILED (exit $status): $result"
-    echo "  --- $log:"
-    sed 's/^/  | /' "$log"
-    echo "  ---"
+    # A one-line output is the line above.
+    if [ "$(grep -c . "$log")" -gt 1 ]; then
+        echo "  --- $log:"
+        sed 's/^/  | /' "$log"
+        echo "  ---"
+    fi
     return "$status"
 }
 
