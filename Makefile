@@ -12,7 +12,7 @@ FUZZ_SECONDS ?=
 #> BENCH_WINE=0 | make bench: leaves out timing both DLLs under Wine
 #> ZODAZI_CHECK_SEED=N | make test: check_kernels on another random seed (replays a failure)
 #> MOVIE=path.avi | make play: the movie to play
-#> ARCH=32|64 | make play: one architecture only
+#> ARCH=32 or ARCH=64 | make play: one architecture only
 #> FRAMES=LIST | make play: frames written as PNG (numbers, first, middle, last, none)
 #> OUTPUT=NAME | make play: proposed (default), rgb24, rgb555, rgb565 or yuy2
 #> ZODAZI_WINE_DISPLAY=:N | the Windows programs of the tests, the demo and make play show on this X display
@@ -47,11 +47,11 @@ $(TREES): # each tree from its preset
 
 dlls: win32 win64 ## both driver DLLs: build/win32/zodazi.dll, build/win64/zodazi.dll
 
-test: deps ## builds every tree; shellcheck, every tree's tests, fuzzing; one summary line each
+test: deps ## builds every tree; shellcheck, every tree's tests, the README's examples, fuzzing; a line a step
 	@JOBS=$(JOBS) FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) bash scripts/test.sh
 
-lint: ## shellcheck over the scripts: scripts/, tests/wine/, .ci/run
-	shellcheck -x scripts/*.sh tests/wine/*.sh .ci/run
+lint: ## shellcheck over the scripts: scripts/, tests/, tests/wine/, .ci/run
+	@bash scripts/lint.sh
 
 fuzz: deps ## the fuzz target for FUZZ_SECONDS (600 by default), in build/fuzz
 	bash scripts/fuzz.sh $(or $(FUZZ_SECONDS),600)
@@ -65,7 +65,7 @@ demo: deps ## plays test movies through Wine's Video for Windows stack, PNGs und
 play: deps ## plays MOVIE=path.avi with the built driver, both architectures; PNGs under build/play
 	@bash scripts/play.sh
 
-dist: deps ## the release archive under build/dist (builds the DLLs it packs)
+dist: deps ## the release archive under build/dist (builds the DLLs and check programs it packs)
 	bash scripts/dist.sh
 
 clean: ## removes build/: every tree, the Wine prefixes, the demo

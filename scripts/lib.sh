@@ -19,6 +19,20 @@ zodazi_description() {
     sed -n 's/^project(zodazi .* DESCRIPTION "\([^"]*\)".*/\1/p' "$zodazi_root/CMakeLists.txt"
 }
 
+# marked_blocks MARK FILE: the command blocks a text prints, indented by
+# four spaces under a first line that matches the extended regular
+# expression MARK: each block on one line, its mark first, its commands
+# after it, joined by tabs. The README and INSTALL.txt mark the lines that
+# the tests run as printed.
+marked_blocks() {
+    awk -v mark="^    ($1)" '
+        $0 ~ mark { if (block != "") print block; block = substr($0, 5); next }
+        block != "" && /^    [^ ]/ { block = block "\t" substr($0, 5); next }
+        block != "" { print block; block = "" }
+        END { if (block != "") print block }
+    ' "$2"
+}
+
 # step LOG LABEL COMMAND...: one step of make test, make demo or make play,
 # in one line: its label, the time it took and its result, which is the last
 # line the command printed. The command's whole output goes to LOG, and is

@@ -37,7 +37,7 @@ build() {
         cmake --preset "$arch"
         cmake --build --preset "$arch" --target zodazi zodazi_play
     done
-    echo "built zodazi.dll and zodazi_play.exe for ${arches[*]}"
+    echo "built zodazi.dll and zodazi_play.exe for ${arches[*]// / and }"
 }
 
 prefix() {

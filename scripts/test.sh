@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # make test: builds every tree from its preset, runs shellcheck, each tree's
-# tests and a fuzzing run: one line a step, with its time and its result,
+# tests, the README's examples and a fuzzing run: one line a step, with its time and its result,
 # each step's output in build/test-logs/ (printed when the step fails). A
 # failure does not stop the other steps; the last lines name the failed
 # steps and count the tests.
@@ -31,11 +31,6 @@ make_prefixes() {
     bash scripts/wine-prefix.sh --check
     bash scripts/wine-prefix.sh --check "$zodazi_isolated_prefix"
     echo "build/wineprefix and build/wineprefix-isolated start"
-}
-
-lint() {
-    shellcheck -x scripts/*.sh tests/wine/*.sh .ci/run
-    echo "clean: scripts/, tests/wine/, .ci/run"
 }
 
 # ctest's summary: "94% tests passed, 1 tests failed out of 18", then "The
@@ -88,7 +83,7 @@ for tree in "${trees[@]}"; do
     record "$tree build" "${built[$tree]}"
 done
 
-step "$logs/shellcheck.log" shellcheck lint
+step "$logs/shellcheck.log" shellcheck bash scripts/lint.sh
 record shellcheck $?
 
 wait "$prefixes"
@@ -111,6 +106,13 @@ for tree in "${trees[@]}"; do
     tests_passed=$((tests_passed + tree_total - tree_failed))
     tests_failed=$((tests_failed + tree_failed))
 done
+
+if [ "${built[win32]}${built[win64]}" != 00 ] || [ "$prefix_status" != 0 ]; then
+    skipped "README examples" "they need both Windows trees and the Wine prefixes"
+else
+    step "$logs/readme-examples.log" "README examples" bash tests/check-readme-examples.sh
+    record "README examples" $?
+fi
 
 if [ "$fuzz_seconds" = 0 ]; then
     skipped fuzz "FUZZ_SECONDS=0"

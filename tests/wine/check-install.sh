@@ -250,12 +250,7 @@ check_setup() {
 # goes on "the check" holds check lines; the others an install and an
 # uninstall line.
 command_blocks() {
-    awk '
-        /^    (# Wine, |rem Windows: |rem 64-bit Windows: )/ { if (block != "") print block; block = substr($0, 5); next }
-        block != "" && /^    [^ ]/ { block = block "\t" substr($0, 5); next }
-        block != "" { print block; block = "" }
-        END { if (block != "") print block }
-    ' "$1"
+    marked_blocks '# Wine, |rem Windows: |rem 64-bit Windows: ' "$1"
 }
 
 # Runs a printed line in the release folder: a Wine line in a shell, a
