@@ -48,6 +48,7 @@ bool Report(const char* way, HIC codec) {
 struct Answers {
     HIC located = nullptr, opened = nullptr;
     bool bothZodazi = false;
+    bool another = false;  // a decompressor other than zodazi answered
     HIC Zodazi() const {
         if (located && check::IsZodazi(located)) return located;
         if (opened && check::IsZodazi(opened)) return opened;
@@ -66,6 +67,7 @@ Answers Ask(InputLayout input) {
     const bool located = Report((name + " input, by ICLocate:").c_str(), answers.located);
     const bool opened = Report((name + " input, by ICOpen of vidc." + name + ":").c_str(), answers.opened);
     answers.bothZodazi = located && opened;
+    answers.another = (answers.located && !located) || (answers.opened && !opened);
     return answers;
 }
 
@@ -103,8 +105,12 @@ int Check() {
 
     std::printf("What programs get when they ask for a decompressor:\n");
     Answers answers[2];
-    bool installed = true;
-    for (int i = 0; i < 2; ++i) installed = (answers[i] = Ask(Inputs[i])).bothZodazi && installed;
+    bool installed = true, another = false;
+    for (int i = 0; i < 2; ++i) {
+        answers[i] = Ask(Inputs[i]);
+        installed = answers[i].bothZodazi && installed;
+        another = answers[i].another || another;
+    }
 
     const zodazi::CpuLevel level = zodazi::DetectedCpuLevel();
     std::printf("\nRow level this processor gets: %s\n\n", zodazi::CpuLevelName(level));
@@ -130,10 +136,12 @@ int Check() {
         std::printf("zodazi-check: zodazi is installed for %s-bit programs and decodes every frame right.\n", Bits);
         return 0;
     }
-    if (!installed)
-        std::printf("zodazi-check: zodazi is NOT installed for %s-bit programs, or another decompressor answers "
-                    "first (above).\n",
+    if (another)
+        std::printf("zodazi-check: zodazi is NOT installed for %s-bit programs as they look for it: another "
+                    "decompressor answers first (above).\n",
                     Bits);
+    else if (!installed)
+        std::printf("zodazi-check: zodazi is NOT installed for %s-bit programs (above).\n", Bits);
     else
         std::printf("zodazi-check: zodazi is installed for %s-bit programs but decodes WRONG frames (above).\n", Bits);
     return 1;
