@@ -25,11 +25,7 @@ movie_name() {  # movie_name LAYOUT SIZE
 }
 
 build() {
-    local arch
-    for arch in win32 win64; do
-        cmake --preset "$arch"
-        cmake --build --preset "$arch" --target zodazi zodazi_play
-    done
+    build_windows_trees win32 win64 -- zodazi zodazi_play
     echo "built zodazi.dll and zodazi_play.exe for win32 and win64"
 }
 
@@ -70,13 +66,11 @@ movies() {
     echo "$movie_size YUY2 and I420 of $movie_frames frames, $window_size of $window_frames for the windows"
 }
 
-# player ARCH MOVIE PREFIX OPTIONS...: the player's output, without the
-# carriage returns of Wine's console.
+# player ARCH MOVIE PREFIX OPTIONS...
 player() {
-    local arch=$1 movie=$2 prefix=$3
-    shift 3
-    wine "build/$arch/demo/zodazi_play.exe" "build/$arch/zodazi.dll" "$movie" "$prefix" "$@" 2>&1 |
-        sed -u 's/\r$//'
+    local arch=$1
+    shift
+    wine_lines "build/$arch/demo/zodazi_play.exe" "build/$arch/zodazi.dll" "$@"
 }
 
 decode() {

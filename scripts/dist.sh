@@ -32,9 +32,7 @@ else
     mkdir -p "$root/build"
     exec 8>"$root/build/dist-build.lock"
     flock 8
-    for arch in win32 win64; do
-        (cd "$root" && cmake --preset "$arch" >/dev/null && cmake --build --preset "$arch" --target zodazi zodazi_check)
-    done
+    build_windows_trees win32 win64 -- zodazi zodazi_check
     flock -u 8
     win32_dll=$root/build/win32/zodazi.dll win64_dll=$root/build/win64/zodazi.dll
     win32_check=$root/build/win32/check/zodazi-check.exe win64_check=$root/build/win64/check/zodazi-check.exe

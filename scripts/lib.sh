@@ -90,6 +90,23 @@ start_virtual_screen() {
     rm -f "$file"
 }
 
+# build_windows_trees ARCH... -- TARGET...: configures the trees of the
+# win32 or win64 presets named and builds the targets in each.
+build_windows_trees() {
+    local arches=() arch
+    while [ "$1" != -- ]; do arches+=("$1"); shift; done
+    shift
+    for arch in "${arches[@]}"; do
+        (cd "$zodazi_root" && cmake --preset "$arch" && cmake --build --preset "$arch" --target "$@")
+    done
+}
+
+# wine_lines PROGRAM ARGUMENTS...: runs a Windows program, its output line
+# by line without the carriage returns that Wine's console writes.
+wine_lines() {
+    wine "$@" 2>&1 | sed -u 's/\r$//'
+}
+
 # The prefix the Windows tests share, and the one for the tests that restart
 # its server or change its system.
 # shellcheck disable=SC2034  # for the scripts that source this

@@ -32,11 +32,7 @@ rm -rf "$out"
 mkdir -p "$out" "$logs"
 
 build() {
-    local arch
-    for arch in "${arches[@]}"; do
-        cmake --preset "$arch"
-        cmake --build --preset "$arch" --target zodazi zodazi_play
-    done
+    build_windows_trees "${arches[@]}" -- zodazi zodazi_play
     echo "built zodazi.dll and zodazi_play.exe for ${arches[*]// / and }"
 }
 
@@ -45,13 +41,11 @@ prefix() {
     echo "${zodazi_shared_prefix#"$zodazi_root"/} starts"
 }
 
-# player ARCH OPTIONS...: the player's output, without the carriage returns
-# of Wine's console.
+# player ARCH OPTIONS...
 player() {
     local arch=$1
     shift
-    wine "build/$arch/demo/zodazi_play.exe" "build/$arch/zodazi.dll" "$movie" "$out/$arch-" "$@" 2>&1 |
-        sed -u 's/\r$//'
+    wine_lines "build/$arch/demo/zodazi_play.exe" "build/$arch/zodazi.dll" "$movie" "$out/$arch-" "$@"
 }
 
 decode() {

@@ -23,10 +23,8 @@ zodazi_script="$zodazi_script: $mode"
 rm -rf "$out"
 mkdir -p "$out"
 
-# play ARGUMENTS...: the player, its output line by line without the
-# carriage returns Wine's console writes.
 play() {
-    wine "$player" "$dll" "$@" 2>&1 | sed -u 's/\r$//'
+    wine_lines "$player" "$dll" "$@"
 }
 
 # same_picture PNG|PPM X Y CLIP FRAME: the picture at X,Y is the reference's
