@@ -44,8 +44,14 @@ bool IsInputLayout(DWORD compression) {
     return compression == zodazi::FourccYuy2 || compression == zodazi::FourccI420;
 }
 
+bool HoldsRecord(const BITMAPINFOHEADER& header) { return header.biSize >= 40; }
+
+bool InputTaken(const BITMAPINFOHEADER* input) {
+    return input && HoldsRecord(*input) && IsInputLayout(input->biCompression);
+}
+
 bool InputAdmissible(const BITMAPINFOHEADER* source, const Rectangles& r) {
-    if (!source || !IsInputLayout(source->biCompression)) return false;
+    if (!InputTaken(source)) return false;
     const std::int64_t dxSrc = r.dxSrc == -1 ? source->biWidth : r.dxSrc;
     const std::int64_t dySrc = r.dySrc == -1 ? Magnitude(source->biHeight) : r.dySrc;
     return r.xSrc == 0 && r.ySrc == 0 && dxSrc == source->biWidth && dySrc == source->biHeight;
@@ -59,7 +65,8 @@ bool PairAdmissible(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* dest
     return r.xDst == 0 && r.yDst == 0 && dxDst == destination->biWidth && dyDst == rows &&
            destination->biSize == sizeof(BITMAPINFOHEADER) && destination->biWidth == source->biWidth &&
            rows == source->biHeight &&
-           PairConverted(source->biCompression, destination->biCompression, destination->biBitCount);
+           PairConverted(source->biCompression, destination->biCompression, destination->biBitCount) &&
+           OutputBufferHoldsImage(*destination);
 }
 
 // A frame's pixels, held below a bound at which no product of bytes can wrap;
@@ -94,10 +101,36 @@ std::int64_t OutputImageBytes(const BITMAPINFOHEADER* destination) {
     return rows * PaddedRow(destination->biWidth, destination->biBitCount);
 }
 
+std::int64_t OutputBufferBytes(const BITMAPINFOHEADER* destination) {
+    const std::int64_t image = OutputImageBytes(destination);
+    if (!destination || destination->biSizeImage == 0) return image;
+    return std::min<std::int64_t>(image, destination->biSizeImage);
+}
+
+bool OutputBufferHoldsImage(const BITMAPINFOHEADER& destination) {
+    return destination.biSizeImage == 0 || destination.biSizeImage >= OutputImageBytes(&destination);
+}
+
 bool FrameMatchesSequence(const BITMAPINFOHEADER& source, const BITMAPINFOHEADER& destination,
                           const BITMAPINFOHEADER& begun) {
-    return destination.biCompression == begun.biCompression && destination.biBitCount == begun.biBitCount &&
-           destination.biWidth == source.biWidth && Magnitude(destination.biHeight) == source.biHeight;
+    return HoldsRecord(destination) && destination.biCompression == begun.biCompression &&
+           destination.biBitCount == begun.biBitCount && destination.biWidth == source.biWidth &&
+           Magnitude(destination.biHeight) == source.biHeight && OutputBufferHoldsImage(destination);
+}
+
+bool FrameRectanglesWhole(const BITMAPINFOHEADER& source, const Rectangles& r) {
+    const auto whole = [](std::int32_t extent, std::int64_t image) { return extent == -1 || extent == image; };
+    return r.xSrc == 0 && r.ySrc == 0 && r.xDst == 0 && r.yDst == 0 && whole(r.dxSrc, source.biWidth) &&
+           whole(r.dxDst, source.biWidth) && whole(r.dySrc, source.biHeight) && whole(r.dyDst, source.biHeight);
+}
+
+// fccType is the second field, dwError follows the four 32-bit fields after
+// dwSize, at pointer alignment.
+bool OpenRecordHoldsType(DWORD size) { return size >= 2 * sizeof(DWORD); }
+
+bool OpenRecordHoldsError(DWORD size) {
+    const std::size_t errorAt = (5 * sizeof(DWORD) + alignof(LRESULT) - 1) / alignof(LRESULT) * alignof(LRESULT);
+    return size >= errorAt + sizeof(LRESULT);
 }
 
 std::optional<BITMAPINFOHEADER> CompletedOutput(const BITMAPINFOHEADER& before) {

@@ -21,13 +21,20 @@ struct Rectangles {
 // The layouts the driver takes as input.
 bool IsInputLayout(DWORD compression);
 
+// A header's biSize bounds what may be read of it: only one that holds the
+// whole 40-byte record may be judged by its other fields.
+bool HoldsRecord(const BITMAPINFOHEADER& header);
+
+// A proposal is made only for an input header the driver takes.
+bool InputTaken(const BITMAPINFOHEADER* input);
+
 // A query without an output header may pass only for a YUY2 or I420 input
 // asked for as a whole.
 bool InputAdmissible(const BITMAPINFOHEADER* source, const Rectangles& rectangles);
 
 // A begin may succeed only for an input that passes, asked for as a whole,
 // into a plain 40-byte output header of the same size in a layout that
-// input converts into.
+// input converts into, whose biSizeImage, when set, holds the image.
 bool PairAdmissible(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination,
                     const Rectangles& rectangles);
 
@@ -40,14 +47,31 @@ std::int64_t OutputImageBytes(const BITMAPINFOHEADER* destination);
 // biSizeImage says so.
 std::int64_t SourceBufferBytes(const BITMAPINFOHEADER* source);
 
+// The output bytes a caller owns: the image, or less when a nonzero
+// biSizeImage says so (a 24-bit frame sized width × height × 3).
+std::int64_t OutputBufferBytes(const BITMAPINFOHEADER* destination);
+
+// Whether an output header's biSizeImage, when set, holds its image.
+bool OutputBufferHoldsImage(const BITMAPINFOHEADER& destination);
+
 // An I420 frame whose nonzero biSizeImage falls short of the frame: the
 // driver must refuse it.
 bool I420FrameShort(const BITMAPINFOHEADER* source);
 
 // Whether a frame's own output header describes what the sequence begun
-// with `begun` writes, at the frame's size (the sign of the height aside).
+// with `begun` writes, at the frame's size (the sign of the height aside),
+// in a buffer that holds it.
 bool FrameMatchesSequence(const BITMAPINFOHEADER& source, const BITMAPINFOHEADER& destination,
                           const BITMAPINFOHEADER& begun);
+
+// Whether a frame's rectangles ask for the whole frame, -1 standing for a
+// whole width or height: the frame is written whole at its buffer's start.
+bool FrameRectanglesWhole(const BITMAPINFOHEADER& source, const Rectangles& rectangles);
+
+// Whether an ICOPEN record of `size` bytes names a type at all, and holds
+// the dwError that an open reports into.
+bool OpenRecordHoldsType(DWORD size);
+bool OpenRecordHoldsError(DWORD size);
 
 // The output header a begin must leave (16 or 24 bits a pixel): biSizeImage
 // completed when it was 0, everything else as it was; nothing when the size

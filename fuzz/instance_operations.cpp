@@ -25,26 +25,31 @@ void Open(SessionState& s, Slot& slot) {
         return;
     }
     if (slot.id) return;
+    // Bit 1: a record of the size in bits 2-7, in a block of that size.
+    const DWORD size = flags & 2 ? flags >> 2 : sizeof(ICOPEN);
     ICOPEN open{};
-    open.dwSize = sizeof(open);
+    open.dwSize = size;
     open.fccType = type;
     open.fccHandler = handler;
     open.dwError = UntouchedError;
-    const RecordArgument<ICOPEN> record(open);
+    const RecordArgument<ICOPEN> record(open, size);
     const Answer answer = Send(0, DRV_OPEN, NoAccessAddress(), record.arg());
     Require(!answer.routed, "an open is answered by the driver");
-    if (type != ICTYPE_VIDEO) {
-        Require(answer.value == 0 && record.bytes().Unchanged(), "an open of another type fails, dwError untouched");
+    if (!OpenRecordHoldsType(size) || type != ICTYPE_VIDEO) {
+        Require(answer.value == 0 && record.bytes().Unchanged(),
+                "an open of another type, or of a record too short for one, fails, writing nothing");
         return;
     }
     std::vector<std::uint8_t> expected = record.bytes().before();
-    const LRESULT ok = ICERR_OK;
-    std::memcpy(expected.data() + offsetof(ICOPEN, dwError), &ok, sizeof(ok));
+    if (OpenRecordHoldsError(size)) {
+        const LRESULT ok = ICERR_OK;
+        std::memcpy(expected.data() + offsetof(ICOPEN, dwError), &ok, sizeof(ok));
+    }
     Require(answer.value != 0 && static_cast<DWORD_PTR>(answer.value) != LibraryId,
             "an open of type vidc names an instance");
     Require(std::memcmp(record.get(), expected.data(), expected.size()) == 0 &&
                 record.bytes().SurroundingsIntact(),
-            "an open writes only dwError, ICERR_OK");
+            "an open writes only dwError, ICERR_OK, and only when the record holds it");
     slot = Slot{};
     slot.id = static_cast<DWORD_PTR>(answer.value);
     reinterpret_cast<zodazi::DecoderInstance*>(slot.id)->kernelLevel = s.level;

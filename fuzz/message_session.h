@@ -16,7 +16,7 @@ namespace fuzz {
 
 enum class Operation : std::uint8_t {
     SetHeader = 0,      // index, 40 header bytes
-    Open = 1,           // flags (bit 0: no ICOPEN record), fccType, fccHandler
+    Open = 1,           // flags (bit 0: no ICOPEN record; bit 1: one of flags >> 2 bytes), fccType, fccHandler
     Close = 2,
     GetInfo = 3,        // flags (bit 0: no ICINFO), size (16 bits)
     Query = 4,          // source reference, destination reference

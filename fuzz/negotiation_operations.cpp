@@ -61,7 +61,7 @@ void GetFormat(SessionState& s, const Slot& slot, std::uint8_t variant) {
         return;
     }
     Require(!answer.routed, "a proposal is answered by the driver");
-    if (!input.Before() || !IsInputLayout(input.Before()->biCompression)) {
+    if (!InputTaken(input.Before())) {
         Require(answer.value == ICERR_BADFORMAT && (!output || output->Unchanged()),
                 "no proposal for an input the driver does not take");
         return;

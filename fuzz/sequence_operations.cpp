@@ -39,7 +39,7 @@ void CheckBegin(Slot& slot, const Answer& answer, const HeaderArgument& source,
     Require(recordGiven, "a begin without its record fails");
     CheckBegun(source, destination, rectangles);
     slot.active = true;
-    slot.sequenceOutputBytes = OutputImageBytes(destination.Before());
+    slot.sequenceOutputBytes = OutputBufferBytes(destination.Before());
     slot.sequenceOutput = *destination.Before();
 }
 
@@ -66,13 +66,13 @@ void RunFrame(SessionState& s, Slot& slot, std::uint8_t variant, const FrameFiel
     const HeaderArgument source(s.Referenced(fields.sourceRef));
     const HeaderArgument destination(s.Referenced(fields.destinationRef));
     const bool inSequence = slot.id && slot.active;
-    // The caller owns the source its header describes (no more than its
-    // biSizeImage says), and the output image of the frame's own output
-    // header, or without one of the header its sequence began with.
+    // The caller owns the source its header describes and the output image
+    // of the frame's own output header, or without one of the header its
+    // sequence began with: no more of either than a nonzero biSizeImage says.
     const PixelArgument sourceBits(SourceBufferBytes(source.Before()), fields.nulls & NullSourceBits,
                                    static_cast<std::uint32_t>(OperationIndex()));
     const PixelArgument destinationBits(
-        destination.Before() ? OutputImageBytes(destination.Before())
+        destination.Before() ? OutputBufferBytes(destination.Before())
                              : inSequence ? slot.sequenceOutputBytes : 0,
         fields.nulls & NullDestinationBits, static_cast<std::uint32_t>(OperationIndex()) + 1);
 
@@ -109,10 +109,13 @@ void RunFrame(SessionState& s, Slot& slot, std::uint8_t variant, const FrameFiel
     } else {
         Require(recordGiven && source.get() && sourceBits.get() && destinationBits.get(),
                 "a frame without its record, source header or pixels converts nothing");
+        Require(HoldsRecord(*source.Before()), "a frame whose source header is shorter than the record converts nothing");
         Require(!I420FrameShort(source.Before()), "an I420 frame shorter than its biSizeImage converts nothing");
         Require(!inSequence || !destination.Before() ||
                     FrameMatchesSequence(*source.Before(), *destination.Before(), slot.sequenceOutput),
-                "a frame in a sequence converts only into the output the sequence began with");
+                "a frame in a sequence converts only into the output the sequence began with, into room for it");
+        Require(!inSequence || FrameRectanglesWhole(*source.Before(), fields.rectangles),
+                "a frame in a sequence converts only when asked for the whole frame");
         if (inSequence)
             Require(destination.Unchanged(), "a frame in a sequence leaves the output header alone");
         else

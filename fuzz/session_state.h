@@ -52,7 +52,7 @@ struct SessionState {
     // What the driver wrote into a header goes back into the pool, as it
     // would stay in a caller's own record.
     void WriteBack(std::uint8_t ref, const HeaderArgument& header) {
-        if (IsReference(ref)) headers[ref & 7] = *header.get();
+        if (IsReference(ref)) headers[ref & 7] = header.After();
     }
 
     FrameFields ReadFrameFields();
