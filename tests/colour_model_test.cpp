@@ -163,6 +163,88 @@ TEST(ColourModel, EveryTripleThroughEveryI420RowVariant) {
     }
 }
 
+// CoefficientTable: the colour model's constants as four-lane entries, the
+// form a row on 64-bit registers loads whole. The rows build their own
+// constants from the same values (simd_gains.h); the table is built here
+// from them, so that checking its lanes checks those values.
+namespace colour = zodazi::colour;
+
+// Four 16-bit lanes, lane 0 first in memory.
+struct alignas(8) Lanes {
+    std::uint16_t lane[4];
+};
+
+struct Yuy2Coefficients {
+    Lanes LumaGain;
+    Lanes GreenOffset;
+    Lanes RedBlueOffsets;
+    Lanes BlueRedOffsets;
+    Lanes LowByteMask;
+    Lanes GreenFromUV;
+    Lanes BlueRedFromUV;
+    Lanes GreenFromVU;
+    Lanes RedBlueFromVU;
+    Lanes Green5Mask;  // bytes F8 F8 F8 F8 00 00 00 00
+    Lanes Green6Mask;  // bytes FC FC FC FC 00 00 00 00
+};
+
+struct I420Coefficients {
+    Lanes LumaGain;
+    Lanes RedFromV;
+    Lanes BlueFromU;
+    Lanes RedOffset;
+    Lanes GreenOffset;
+    Lanes BlueOffset;
+    Lanes GreenFromU;
+    Lanes GreenFromV;
+};
+
+struct CoefficientTableLayout {
+    Yuy2Coefficients yuy2;
+    I420Coefficients i420;
+};
+
+constexpr Lanes Repeat(int value) {
+    const auto v = static_cast<std::uint16_t>(value);
+    return {{v, v, v, v}};
+}
+
+constexpr Lanes Alternate(int first, int second) {
+    const auto a = static_cast<std::uint16_t>(first), b = static_cast<std::uint16_t>(second);
+    return {{a, b, a, b}};
+}
+
+constexpr Lanes LowHalf(int value) {
+    const auto v = static_cast<std::uint16_t>(value);
+    return {{v, v, 0, 0}};
+}
+
+constexpr CoefficientTableLayout CoefficientTable = {
+    {
+        Repeat(colour::Luma.gain),
+        Repeat(colour::GreenOffset),
+        Alternate(colour::RedOffset, colour::BlueOffset),
+        Alternate(colour::BlueOffset, colour::RedOffset),
+        Repeat(0x00FF),
+        Alternate(colour::GreenFromU.gain, colour::GreenFromV.gain),
+        Alternate(colour::BlueFromU.gain, colour::RedFromVYuy2.gain),
+        Alternate(colour::GreenFromV.gain, colour::GreenFromU.gain),
+        Alternate(colour::RedFromVYuy2.gain, colour::BlueFromU.gain),
+        LowHalf(0xF8F8),
+        LowHalf(0xFCFC),
+    },
+    {
+        Repeat(colour::Luma.gain),
+        Repeat(colour::RedFromV.gain),
+        Repeat(colour::BlueFromU.gain),
+        Repeat(colour::RedOffset),
+        Repeat(colour::GreenOffset),
+        Repeat(colour::BlueOffset),
+        Repeat(colour::GreenFromU.gain),
+        Repeat(colour::GreenFromV.gain),
+    },
+};
+
 // The constant table as the kernels' lane sequences read it: entries of four
 // 16-bit lanes, 8 bytes each and aligned to 8, lane 0 first and low byte
 // first, the YUY2 group and then the I420 group in table order.
@@ -194,8 +276,7 @@ TEST(ColourModel, CoefficientTableHoldsTheModelsLanes) {
     std::vector<Entry> expected(std::begin(yuy2), std::end(yuy2));
     expected.insert(expected.end(), std::begin(i420), std::end(i420));
 
-    using zodazi::CoefficientTable;
-    EXPECT_EQ(alignof(zodazi::Lanes), 8u);
+    EXPECT_EQ(alignof(Lanes), 8u);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&CoefficientTable) % 8, 0u);
     ASSERT_EQ(sizeof(CoefficientTable), expected.size() * 8);
     EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&CoefficientTable.i420) -
