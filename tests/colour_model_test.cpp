@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <initializer_list>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,25 +88,48 @@ struct SweptKernel {
     RowFn zodazi::KernelTable::*entry;
 };
 
-// Every variant to check of each kernel.
+// The variant of each kernel at `level`, of those to check there; when there
+// is none, why.
 template <typename RowFn>
-std::vector<Variant<RowFn>> VariantsOf(std::initializer_list<SweptKernel<RowFn>> kernels) {
+std::vector<Variant<RowFn>> VariantsOf(CpuLevel level, std::initializer_list<SweptKernel<RowFn>> kernels,
+                                       std::string& notChecked) {
     std::vector<Variant<RowFn>> variants;
     for (const SweptKernel<RowFn>& k : kernels) {
-        for (const CpuLevel level : LevelsToCheck(k.kernel)) {
-            variants.push_back({k.name, level, zodazi::SelectKernels(level).*k.entry, k.output});
-        }
+        notChecked = NotCheckedBecause(k.kernel, level);
+        if (notChecked.empty()) variants.push_back({k.name, level, zodazi::SelectKernels(level).*k.entry, k.output});
     }
+    if (!variants.empty()) notChecked.clear();
     return variants;
 }
 
+// One sweep per level, so that a level the processor does not run shows as
+// skipped.
+struct SweptLevel {
+    CpuLevel level;
+};
+
+void PrintTo(SweptLevel swept, std::ostream* out) { *out << LevelName(swept.level); }
+
+std::vector<SweptLevel> SweptLevels() {
+    std::vector<SweptLevel> levels;
+    for (const CpuLevel level : AllLevels) levels.push_back({level});
+    return levels;
+}
+
+class ColourSweep : public ::testing::TestWithParam<SweptLevel> {};
+
+#define SWEPT_VARIANTS(RowFn, ...)                                                            \
+    const CpuLevel level = GetParam().level;                                                  \
+    std::string notChecked;                                                                   \
+    auto variants = VariantsOf<RowFn>(level, {__VA_ARGS__}, notChecked);                      \
+    if (variants.empty()) GTEST_SKIP() << LevelName(level) << " not checked: " << notChecked
+
 // One YUY2 row per (U, V): luma 0 to 255, every pair carrying that U and V.
-TEST(ColourModel, EveryTripleThroughEveryYuy2RowVariant) {
-    auto variants = VariantsOf<zodazi::Yuy2RowFn>({
+TEST_P(ColourSweep, EveryTripleThroughEveryYuy2RowVariant) {
+    SWEPT_VARIANTS(zodazi::Yuy2RowFn,
         {"Yuy2ToRgb24", Kernel::Yuy2ToRgb24, Output::Rgb24, &zodazi::KernelTable::yuy2ToRgb24},
         {"Yuy2ToRgb555", Kernel::Yuy2ToRgb555, Output::Rgb555, &zodazi::KernelTable::yuy2ToRgb555},
-        {"Yuy2ToRgb565", Kernel::Yuy2ToRgb565, Output::Rgb565, &zodazi::KernelTable::yuy2ToRgb565},
-    });
+        {"Yuy2ToRgb565", Kernel::Yuy2ToRgb565, Output::Rgb565, &zodazi::KernelTable::yuy2ToRgb565});
 
     std::uint8_t source[SweepWidth * 2];
     std::uint8_t actual[SweepWidth * 3];
@@ -129,11 +153,10 @@ TEST(ColourModel, EveryTripleThroughEveryYuy2RowVariant) {
 
 // One row pair per (U, V): the upper row luma 0 to 255, the lower 255 to 0,
 // every chroma sample that U and V.
-TEST(ColourModel, EveryTripleThroughEveryI420RowVariant) {
-    auto variants = VariantsOf<zodazi::I420RowPairFn>({
+TEST_P(ColourSweep, EveryTripleThroughEveryI420RowVariant) {
+    SWEPT_VARIANTS(zodazi::I420RowPairFn,
         {"I420ToRgb24", Kernel::I420ToRgb24, Output::Rgb24, &zodazi::KernelTable::i420ToRgb24},
-        {"I420ToRgb555", Kernel::I420ToRgb555, Output::Rgb555, &zodazi::KernelTable::i420ToRgb555},
-    });
+        {"I420ToRgb555", Kernel::I420ToRgb555, Output::Rgb555, &zodazi::KernelTable::i420ToRgb555});
 
     std::uint8_t upperLuma[SweepWidth], lowerLuma[SweepWidth];
     for (int x = 0; x < SweepWidth; ++x) {
@@ -162,6 +185,11 @@ TEST(ColourModel, EveryTripleThroughEveryI420RowVariant) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ColourModel, ColourSweep, ::testing::ValuesIn(SweptLevels()),
+                         [](const ::testing::TestParamInfo<SweptLevel>& info) {
+                             return std::string(LevelName(info.param.level));
+                         });
 
 // CoefficientTable: the colour model's constants as four-lane entries, the
 // form a row on 64-bit registers loads whole. The rows build their own

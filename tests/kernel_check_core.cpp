@@ -159,12 +159,6 @@ std::vector<LevelCase> LevelCasesOf(Input input) {
     return cases;
 }
 
-std::string NotCheckedBecause(Kernel kernel, CpuLevel level) {
-    if (LevelToCheck(kernel, level)) return std::string();
-    if (level > zodazi::DetectCpuLevel()) return std::string("this processor does not run ") + LevelName(level);
-    return std::string("its rows are the level below's");
-}
-
 std::string CheckInBounds(const LevelCase& c) {
     const Converter& converter = c.converter;
     int caseIndex = 0;

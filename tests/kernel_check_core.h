@@ -24,10 +24,6 @@ struct LevelCase {
 // Every converter of `input` at every level, scalar first.
 std::vector<LevelCase> LevelCasesOf(Input input);
 
-// Why `level` is not checked for `kernel` on this processor, or empty when
-// it is.
-std::string NotCheckedBecause(Kernel kernel, CpuLevel level);
-
 // Each answers empty when the converter at `level` gave the scalar level's
 // bytes and touched nothing outside its buffers, or else what went wrong
 // first: the case, its seed and placement, the first differing pixel.
