@@ -2,6 +2,7 @@
 // row kernels, and the variant levels to check each one at.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "converters/converter_catalogue.h"
@@ -68,6 +69,14 @@ inline bool LevelToCheck(Kernel kernel, CpuLevel level) {
     if (level > zodazi::DetectCpuLevel()) return false;
     const CpuLevel below = static_cast<CpuLevel>(static_cast<int>(level) - 1);
     return !SameVariant(zodazi::SelectKernels(level), zodazi::SelectKernels(below), kernel);
+}
+
+// Why `level` is not checked for `kernel` on this processor, or empty when
+// it is: the mains say so, so that a level never passes unseen.
+inline std::string NotCheckedBecause(Kernel kernel, CpuLevel level) {
+    if (LevelToCheck(kernel, level)) return std::string();
+    if (level > zodazi::DetectCpuLevel()) return std::string("this processor does not run ") + LevelName(level);
+    return std::string("its rows are the level below's");
 }
 
 // Scalar first, then each higher level worth checking.
