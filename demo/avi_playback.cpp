@@ -21,15 +21,15 @@
 namespace {
 
 using winetest::OutputFormat;
-using winetest::OutputKind;
+using winetest::OutputLayout;
 using winetest::WindowsPath;
 
 constexpr DWORD FourccYuy2 = mmioFOURCC('Y', 'U', 'Y', '2');
 constexpr DWORD FourccI420 = mmioFOURCC('I', '4', '2', '0');
 
-const OutputKind Outputs[] = {OutputKind::Rgb24, OutputKind::Rgb555, OutputKind::Rgb565, OutputKind::Yuy2Copy};
+const OutputLayout Outputs[] = {OutputLayout::Rgb24, OutputLayout::Rgb555, OutputLayout::Rgb565, OutputLayout::Yuy2};
 
-bool ServedOnlyFromYuy2(OutputKind kind) { return kind == OutputKind::Rgb565 || kind == OutputKind::Yuy2Copy; }
+bool ServedOnlyFromYuy2(OutputLayout kind) { return kind == OutputLayout::Rgb565 || kind == OutputLayout::Yuy2; }
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     FILE* file = std::fopen(WindowsPath(path).c_str(), "wb");
@@ -75,7 +75,7 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
 }
 
 // Decodes every frame once; false when the driver could not be used.
-bool Play(PAVISTREAM stream, const BITMAPINFOHEADER& source, OutputKind kind, bool bottomUp,
+bool Play(PAVISTREAM stream, const BITMAPINFOHEADER& source, OutputLayout kind, bool bottomUp,
           const std::string& outputPrefix) {
     const char* arch = sizeof(void*) == 8 ? "win64" : "win32";
     const char* orientation = bottomUp ? "bottom-up" : "top-down";
@@ -110,7 +110,7 @@ bool Play(PAVISTREAM stream, const BITMAPINFOHEADER& source, OutputKind kind, bo
         const std::uint8_t* bits = reinterpret_cast<const std::uint8_t*>(picture) + picture->biSize +
                                    picture->biClrUsed * sizeof(RGBQUAD);
         const std::string stem = outputPrefix + "-" + layout + "-" + name + "-" + orientation;
-        if (kind == OutputKind::Yuy2Copy)
+        if (kind == OutputLayout::Yuy2)
             firstWritten = WriteFile(stem + ".yuy2", std::vector<std::uint8_t>(bits, bits + header.biSizeImage));
         else
             firstWritten = WriteBitmap(stem + ".bmp", format, bits);
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
             std::printf("avi_playback: %s holds neither YUY2 nor I420 frames\n", argv[2]);
         } else {
             status = 0;
-            for (const OutputKind kind : Outputs) {
+            for (const OutputLayout kind : Outputs) {
                 if (ServedOnlyFromYuy2(kind) && source.biCompression != FourccYuy2) continue;
                 for (bool bottomUp : {true, false})
                     if (!Play(stream, source, kind, bottomUp, argv[3])) status = 1;

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <vector>
 
-#include "driver/decoder_instance.h"
 #include "fuzz/caller_memory.h"
 #include "fuzz/driver_calls.h"
 #include "fuzz/expected_answers.h"
@@ -33,8 +32,9 @@ void Open(SessionState& s, Slot& slot) {
     open.fccHandler = handler;
     open.dwError = UntouchedError;
     const RecordArgument<ICOPEN> record(open, size);
-    const Answer answer = Send(0, DRV_OPEN, NoAccessAddress(), record.arg());
-    Require(!answer.routed, "an open is answered by the driver");
+    // Opened with the input's settings, as the library opens instances with
+    // its own.
+    const Answer answer = Open(record.get(), {s.level, s.quirk});
     if (!OpenRecordHoldsType(size) || type != ICTYPE_VIDEO) {
         Require(answer.value == 0 && record.bytes().Unchanged(),
                 "an open of another type, or of a record too short for one, fails, writing nothing");
@@ -42,17 +42,20 @@ void Open(SessionState& s, Slot& slot) {
     }
     std::vector<std::uint8_t> expected = record.bytes().before();
     if (OpenRecordHoldsError(size)) {
-        const LRESULT ok = ICERR_OK;
-        std::memcpy(expected.data() + offsetof(ICOPEN, dwError), &ok, sizeof(ok));
+        const LRESULT error = s.allocationsFail ? ICERR_MEMORY : ICERR_OK;
+        std::memcpy(expected.data() + offsetof(ICOPEN, dwError), &error, sizeof(error));
+    }
+    Require(std::memcmp(record.get(), expected.data(), expected.size()) == 0 &&
+                record.bytes().SurroundingsIntact(),
+            "an open writes only dwError, ICERR_OK or ICERR_MEMORY, and only when the record holds it");
+    if (s.allocationsFail) {
+        Require(answer.value == 0, "an open without memory names no instance");
+        return;
     }
     Require(answer.value != 0 && static_cast<DWORD_PTR>(answer.value) != LibraryId,
             "an open of type vidc names an instance");
-    Require(std::memcmp(record.get(), expected.data(), expected.size()) == 0 &&
-                record.bytes().SurroundingsIntact(),
-            "an open writes only dwError, ICERR_OK, and only when the record holds it");
     slot = Slot{};
     slot.id = static_cast<DWORD_PTR>(answer.value);
-    reinterpret_cast<zodazi::DecoderInstance*>(slot.id)->kernelLevel = s.level;
 }
 
 void Close(Slot& slot, std::uint8_t variant) {

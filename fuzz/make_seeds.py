@@ -188,6 +188,13 @@ def seeds():
         data += open_instance(1, record_size=size) + op(CLOSE, 1)
     yield 'careless-callers', data
 
+    # A run in which every allocation fails: no instance opens, every
+    # message after goes to DefDriverProc.
+    yield 'no-memory', (bytes([8])
+                        + set_header(0, source_header(YUY2, 16, 4)) + set_header(1, header(BI_RGB, 16, 4, 24))
+                        + open_instance(0) + open_instance(1, record_size=20) + open_instance(2, record_size=56)
+                        + op(BEGIN) + bytes([0, 1]) + op(FRAME) + frame_fields(0, 1) + op(CLOSE_ALL))
+
     # Description, fixed answers, stray messages, opens that fail, and
     # messages with no instance behind them.
     yield 'messages', (bytes([0])

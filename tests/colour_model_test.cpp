@@ -83,7 +83,6 @@ struct Variant {
 template <typename RowFn>
 struct SweptKernel {
     const char* name;
-    Kernel kernel;
     Output output;
     RowFn zodazi::KernelTable::*entry;
 };
@@ -95,7 +94,7 @@ std::vector<Variant<RowFn>> VariantsOf(CpuLevel level, std::initializer_list<Swe
                                        std::string& notChecked) {
     std::vector<Variant<RowFn>> variants;
     for (const SweptKernel<RowFn>& k : kernels) {
-        notChecked = NotCheckedBecause(k.kernel, level);
+        notChecked = NotCheckedBecause(Kernel(k.entry), level);
         if (notChecked.empty()) variants.push_back({k.name, level, zodazi::SelectKernels(level).*k.entry, k.output});
     }
     if (!variants.empty()) notChecked.clear();
@@ -127,9 +126,9 @@ class ColourSweep : public ::testing::TestWithParam<SweptLevel> {};
 // One YUY2 row per (U, V): luma 0 to 255, every pair carrying that U and V.
 TEST_P(ColourSweep, EveryTripleThroughEveryYuy2RowVariant) {
     SWEPT_VARIANTS(zodazi::Yuy2RowFn,
-        {"Yuy2ToRgb24", Kernel::Yuy2ToRgb24, Output::Rgb24, &zodazi::KernelTable::yuy2ToRgb24},
-        {"Yuy2ToRgb555", Kernel::Yuy2ToRgb555, Output::Rgb555, &zodazi::KernelTable::yuy2ToRgb555},
-        {"Yuy2ToRgb565", Kernel::Yuy2ToRgb565, Output::Rgb565, &zodazi::KernelTable::yuy2ToRgb565});
+        {"Yuy2ToRgb24", Output::Rgb24, &zodazi::KernelTable::yuy2ToRgb24},
+        {"Yuy2ToRgb555", Output::Rgb555, &zodazi::KernelTable::yuy2ToRgb555},
+        {"Yuy2ToRgb565", Output::Rgb565, &zodazi::KernelTable::yuy2ToRgb565});
 
     std::uint8_t source[SweepWidth * 2];
     std::uint8_t actual[SweepWidth * 3];
@@ -155,8 +154,8 @@ TEST_P(ColourSweep, EveryTripleThroughEveryYuy2RowVariant) {
 // every chroma sample that U and V.
 TEST_P(ColourSweep, EveryTripleThroughEveryI420RowVariant) {
     SWEPT_VARIANTS(zodazi::I420RowPairFn,
-        {"I420ToRgb24", Kernel::I420ToRgb24, Output::Rgb24, &zodazi::KernelTable::i420ToRgb24},
-        {"I420ToRgb555", Kernel::I420ToRgb555, Output::Rgb555, &zodazi::KernelTable::i420ToRgb555});
+        {"I420ToRgb24", Output::Rgb24, &zodazi::KernelTable::i420ToRgb24},
+        {"I420ToRgb555", Output::Rgb555, &zodazi::KernelTable::i420ToRgb555});
 
     std::uint8_t upperLuma[SweepWidth], lowerLuma[SweepWidth];
     for (int x = 0; x < SweepWidth; ++x) {

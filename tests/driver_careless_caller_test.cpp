@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "converters/bitmap_rows.h"
 #include "tests/driver_test_support.h"
 #include "tests/guarded_caller.h"
 
@@ -20,7 +21,8 @@ LONG Rows(const BITMAPINFOHEADER& header) { return header.biHeight < 0 ? -header
 
 // Bitmap rows padded to 4 bytes: what a frame writes.
 std::size_t PaddedImage(const BITMAPINFOHEADER& output) {
-    return static_cast<std::size_t>(Rows(output)) * ((output.biWidth * output.biBitCount / 8 + 3) / 4 * 4);
+    return static_cast<std::size_t>(Rows(output)) *
+           static_cast<std::size_t>(zodazi::BitmapRowBytes(output.biBitCount / 8, output.biWidth));
 }
 
 BITMAPINFOHEADER InputFor(DWORD layout, const BITMAPINFOHEADER& output) {

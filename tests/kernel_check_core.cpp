@@ -165,7 +165,7 @@ std::string CheckInBounds(const LevelCase& c) {
     for (const FrameSize size : SizesFor(converter.input)) {
         const std::uint32_t seed = CaseSeed(size.width, size.height);
         const std::vector<std::uint8_t> source =
-            TestFrame(zodazi::InputFrameBytes(converter.input, size.width, size.height), seed);
+            TestFrame(zodazi::FormatOf(converter.input).FrameBytes(size.width, size.height), seed);
         const std::int32_t sourceSize = static_cast<std::int32_t>(source.size());
         std::vector<std::uint8_t> expected(reference::FrameBytes(size.width, size.height, converter.output));
         ConvertAt(converter, CpuLevel::Scalar, source.data(), expected.data(), sourceSize, size.width, size.height);

@@ -14,16 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "converters/conversion_table.h"
 #include "tests/wine/hostile_guarded_memory.h"
 #include "tests/wine/wine_test_check.h"
 #include "tests/wine/wine_test_files.h"
+#include "tests/wine/wine_test_formats.h"
 #include "tests/wine/wine_test_registration.h"
 
 namespace winetest {
 namespace {
 
-constexpr DWORD Yuy2Fourcc = mmioFOURCC('Y', 'U', 'Y', '2');
-constexpr DWORD I420Fourcc = mmioFOURCC('I', '4', '2', '0');
+using zodazi::FourccI420;
+using zodazi::FourccYuy2;
 
 BITMAPINFOHEADER Header(DWORD compression, LONG width, LONG height, WORD bitCount, DWORD sizeImage = 0) {
     BITMAPINFOHEADER header = {};
@@ -39,14 +41,10 @@ BITMAPINFOHEADER Header(DWORD compression, LONG width, LONG height, WORD bitCoun
 
 LONG Rows(const BITMAPINFOHEADER& header) { return header.biHeight < 0 ? -header.biHeight : header.biHeight; }
 
+// Bitmap rows: what a frame writes.
 std::size_t PaddedImage(const BITMAPINFOHEADER& output) {
-    return static_cast<std::size_t>(Rows(output)) * ((output.biWidth * output.biBitCount / 8 + 3) / 4 * 4);
-}
-
-BITMAPINFOHEADER SourceFor(DWORD layout, const BITMAPINFOHEADER& output) {
-    const LONG width = output.biWidth, rows = Rows(output);
-    return layout == I420Fourcc ? Header(I420Fourcc, width, rows, 12, width * rows * 3 / 2)
-                                : Header(Yuy2Fourcc, width, rows, 16, width * rows * 2);
+    return static_cast<std::size_t>(Rows(output)) *
+           static_cast<std::size_t>(zodazi::BitmapRowBytes(output.biBitCount / 8, output.biWidth));
 }
 
 // The ways a caller hands over an output header, as in the native tests.
@@ -89,29 +87,29 @@ LRESULT Send(HIC decoder, Way way, BITMAPINFOHEADER* source, void* sourceBits, B
 // The end's answer tells the state: OK while active.
 bool EndsActive(HIC decoder) { return ICDecompressEnd(decoder) == ICERR_OK; }
 
-HIC OpenDecoder() { return ICOpen(ICTYPE_VIDEO, Yuy2Fourcc, ICMODE_DECOMPRESS); }
+HIC OpenDecoder() { return ICOpen(ICTYPE_VIDEO, FourccYuy2, ICMODE_DECOMPRESS); }
 
 // An output buffer of its nonzero biSizeImage below the padded image: every
 // way is refused, writes nothing and keeps the instance's state.
 void CheckNaiveOutputSizes() {
     struct Case {
         const char* name;
-        DWORD layout;
+        InputLayout layout;
         BITMAPINFOHEADER output;
         LRESULT answer;
     };
     const Case cases[] = {
-        {"854x480 RGB24 as w*h*3", Yuy2Fourcc, Header(BI_RGB, 854, 480, 24, 854 * 480 * 3), ICERR_BADFORMAT},
-        {"1366x768 top-down RGB24 as w*h*3", I420Fourcc, Header(BI_RGB, 1366, -768, 24, 1366 * 768 * 3),
+        {"854x480 RGB24 as w*h*3", InputLayout::Yuy2, Header(BI_RGB, 854, 480, 24, 854 * 480 * 3), ICERR_BADFORMAT},
+        {"1366x768 top-down RGB24 as w*h*3", InputLayout::I420, Header(BI_RGB, 1366, -768, 24, 1366 * 768 * 3),
          ICERR_BADFORMAT},
-        {"322x240 RGB555 a byte short", Yuy2Fourcc, Header(BI_RGB, 322, 240, 16, 2 * 322 * 240 - 1),
+        {"322x240 RGB555 a byte short", InputLayout::Yuy2, Header(BI_RGB, 322, 240, 16, 2 * 322 * 240 - 1),
          ICERR_BADFORMAT},
-        {"copy a byte short", Yuy2Fourcc, Header(Yuy2Fourcc, 320, -240, 16, 2 * 320 * 240 - 1), ICERR_BADFORMAT},
-        {"854x480 RGB24 padded", Yuy2Fourcc, Header(BI_RGB, 854, 480, 24, 1230720), ICERR_OK},
-        {"854x480 RGB24 as 0", I420Fourcc, Header(BI_RGB, 854, -480, 24, 0), ICERR_OK},
+        {"copy a byte short", InputLayout::Yuy2, Header(FourccYuy2, 320, -240, 16, 2 * 320 * 240 - 1), ICERR_BADFORMAT},
+        {"854x480 RGB24 padded", InputLayout::Yuy2, Header(BI_RGB, 854, 480, 24, 1230720), ICERR_OK},
+        {"854x480 RGB24 as 0", InputLayout::I420, Header(BI_RGB, 854, -480, 24, 0), ICERR_OK},
     };
     for (const Case& c : cases) {
-        BITMAPINFOHEADER source = SourceFor(c.layout, c.output);
+        BITMAPINFOHEADER source = InputHeader(c.layout, c.output.biWidth, Rows(c.output));
         const std::size_t image = PaddedImage(c.output);
         const DWORD sizeImage = c.output.biSizeImage;
         const std::size_t owned = sizeImage != 0 && sizeImage < image ? sizeImage : image;
@@ -158,7 +156,7 @@ void CheckShortHeaders() {
         {"44-byte input header", 44, 40, ICERR_OK},
     };
     for (const Case& c : cases) {
-        BITMAPINFOHEADER input = Header(Yuy2Fourcc, 320, 240, 16, 2 * 320 * 240);
+        BITMAPINFOHEADER input = Header(FourccYuy2, 320, 240, 16, 2 * 320 * 240);
         input.biSize = c.inputSize;
         BITMAPINFOHEADER output = Header(BI_RGB, 320, 240, 24);
         output.biSize = c.outputSize;
@@ -169,7 +167,7 @@ void CheckShortHeaders() {
             WT_CHECK(decoder != nullptr);
             if (!decoder) return;
             if (Active(way)) {
-                BITMAPINFOHEADER begunInput = Header(Yuy2Fourcc, 320, 240, 16), begunOutput = Header(BI_RGB, 320, 240, 24);
+                BITMAPINFOHEADER begunInput = Header(FourccYuy2, 320, 240, 16), begunOutput = Header(BI_RGB, 320, 240, 24);
                 WT_CHECK_EQ(ICDecompressBegin(decoder, &begunInput, &begunOutput), ICERR_OK);
             }
             const GuardedBlock inputHeader(c.inputSize, &input, sizeof(input));
@@ -225,7 +223,7 @@ void CheckExRectangles() {
     cases[2].rectangles.xSrc = 8;
     cases[3].rectangles.dxSrc = cases[3].rectangles.dxDst = 320;
     cases[3].rectangles.dySrc = cases[3].rectangles.dyDst = 240;
-    BITMAPINFOHEADER source = Header(Yuy2Fourcc, 320, 240, 16, 2 * 320 * 240);
+    BITMAPINFOHEADER source = Header(FourccYuy2, 320, 240, 16, 2 * 320 * 240);
     const GuardedBlock sourceBits(2 * 320 * 240, nullptr, 0);
     for (const Case& c : cases) {
         for (const Way way : {Way::IdleExFrame, Way::ActiveExFrame}) {
@@ -263,7 +261,7 @@ void CheckShortOpenRecords(const char* dllPath) {
             ICOPEN open = {};
             open.dwSize = size;
             open.fccType = ICTYPE_VIDEO;
-            open.fccHandler = Yuy2Fourcc;
+            open.fccHandler = FourccYuy2;
             open.dwError = 0x77;
             // Aligned as the record must be; what lies past dwSize in the
             // rounding is watched by the snapshot.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "converters/conversion_table.h"
 #include "tests/wine/caught_call.h"
 #include "tests/wine/hostile_guarded_memory.h"
 #include "tests/wine/wine_test_check.h"
@@ -17,8 +18,8 @@
 namespace winetest {
 namespace {
 
-constexpr DWORD Yuy2Fourcc = mmioFOURCC('Y', 'U', 'Y', '2');
-constexpr DWORD I420Fourcc = mmioFOURCC('I', '4', '2', '0');
+using zodazi::FourccI420;
+using zodazi::FourccYuy2;
 constexpr LONG Width = 320, Height = 240;
 constexpr DWORD WorkerLimitMs = 10000;
 
@@ -33,7 +34,7 @@ BITMAPINFOHEADER Header(DWORD compression, LONG height, WORD bitCount) {
     return header;
 }
 
-std::size_t SourceBytes(DWORD layout) { return layout == I420Fourcc ? Width * Height * 3 / 2 : Width * Height * 2; }
+std::size_t SourceBytes(DWORD layout) { return layout == FourccI420 ? Width * Height * 3 / 2 : Width * Height * 2; }
 
 struct Frame {
     HIC decoder;
@@ -56,8 +57,8 @@ void SendFrame(void* argument) {
 // manager's open is not safe beside other threads).
 DWORD WINAPI ConvertOnWorker(void* argument) {
     HIC decoder = static_cast<HIC>(argument);
-    BITMAPINFOHEADER source = Header(I420Fourcc, Height, 12), output = Header(BI_RGB, Height, 24);
-    std::vector<std::uint8_t> bits(SourceBytes(I420Fourcc), 0x80), pixels(Width * Height * 3);
+    BITMAPINFOHEADER source = Header(FourccI420, Height, 12), output = Header(BI_RGB, Height, 24);
+    std::vector<std::uint8_t> bits(SourceBytes(FourccI420), 0x80), pixels(Width * Height * 3);
     return static_cast<DWORD>(ICDecompress(decoder, 0, &source, bits.data(), &output, pixels.data()));
 }
 
@@ -101,10 +102,10 @@ struct Case {
 // page: the conversion faults in the caller's memory.
 void CheckCaughtFault(HIC worker, const Case& c, bool active, bool shortSource) {
     SetCase(std::string(c.name) + (active ? ", active" : ", idle") + (shortSource ? ", half a source" : ", half an output"));
-    HIC decoder = ICOpen(ICTYPE_VIDEO, Yuy2Fourcc, ICMODE_DECOMPRESS);
+    HIC decoder = ICOpen(ICTYPE_VIDEO, FourccYuy2, ICMODE_DECOMPRESS);
     WT_CHECK(decoder != nullptr);
     if (!decoder) return;
-    BITMAPINFOHEADER source = Header(c.layout, Height, c.layout == I420Fourcc ? 12 : 16);
+    BITMAPINFOHEADER source = Header(c.layout, Height, c.layout == FourccI420 ? 12 : 16);
     BITMAPINFOHEADER output = Header(c.compression, c.height, c.bitCount);
     if (active) WT_CHECK_EQ(ICDecompressBegin(decoder, &source, &output), ICERR_OK);
     const std::size_t sourceBytes = SourceBytes(c.layout);
@@ -139,16 +140,16 @@ int main(int argc, char** argv) {
     }
     winetest::SetCase("registration");
     WT_CHECK(winetest::RegisterDriver(argv[1]));
-    HIC worker = ICOpen(ICTYPE_VIDEO, winetest::Yuy2Fourcc, ICMODE_DECOMPRESS);
+    HIC worker = ICOpen(ICTYPE_VIDEO, winetest::FourccYuy2, ICMODE_DECOMPRESS);
     WT_CHECK(worker != nullptr);
     if (!worker) return winetest::Finish(program);
     const winetest::Case cases[] = {
-        {"I420 to RGB24 bottom-up", winetest::I420Fourcc, BI_RGB, winetest::Height, 24},
-        {"I420 to RGB24 top-down", winetest::I420Fourcc, BI_RGB, -winetest::Height, 24},
-        {"I420 to RGB555", winetest::I420Fourcc, BI_RGB, winetest::Height, 16},
-        {"YUY2 to RGB24", winetest::Yuy2Fourcc, BI_RGB, -winetest::Height, 24},
-        {"YUY2 to RGB565", winetest::Yuy2Fourcc, BI_BITFIELDS, winetest::Height, 16},
-        {"YUY2 copied", winetest::Yuy2Fourcc, winetest::Yuy2Fourcc, winetest::Height, 16},
+        {"I420 to RGB24 bottom-up", winetest::FourccI420, BI_RGB, winetest::Height, 24},
+        {"I420 to RGB24 top-down", winetest::FourccI420, BI_RGB, -winetest::Height, 24},
+        {"I420 to RGB555", winetest::FourccI420, BI_RGB, winetest::Height, 16},
+        {"YUY2 to RGB24", winetest::FourccYuy2, BI_RGB, -winetest::Height, 24},
+        {"YUY2 to RGB565", winetest::FourccYuy2, BI_BITFIELDS, winetest::Height, 16},
+        {"YUY2 copied", winetest::FourccYuy2, winetest::FourccYuy2, winetest::Height, 16},
     };
     for (const winetest::Case& c : cases)
         for (const bool active : {false, true})
