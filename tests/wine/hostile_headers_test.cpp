@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "converters/bitmap_rows.h"
 #include "converters/conversion_table.h"
 #include "tests/wine/hostile_guarded_memory.h"
 #include "tests/wine/wine_test_check.h"
@@ -185,7 +186,7 @@ std::size_t SourceBytes(const Format& f) {
 // A bitmap of rows padded to a multiple of 4 bytes.
 std::size_t OutputBytes(const Format& f) {
     if (f.width <= 0) return 0;
-    const std::int64_t bytes = Magnitude(f.height) * ((std::int64_t{f.width} * f.bitCount / 8 + 3) / 4 * 4);
+    const std::int64_t bytes = Magnitude(f.height) * zodazi::BitmapRowBytes(f.bitCount / 8, f.width);
     return static_cast<std::size_t>(bytes < MaxPixelBytes ? bytes : MaxPixelBytes);
 }
 
