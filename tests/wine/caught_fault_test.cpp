@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "converters/conversion_table.h"
+#include "tests/bitmap_headers.h"
 #include "tests/wine/caught_call.h"
 #include "tests/wine/hostile_guarded_memory.h"
 #include "tests/wine/wine_test_check.h"
@@ -24,17 +25,12 @@ constexpr LONG Width = 320, Height = 240;
 constexpr DWORD WorkerLimitMs = 10000;
 
 BITMAPINFOHEADER Header(DWORD compression, LONG height, WORD bitCount) {
-    BITMAPINFOHEADER header = {};
-    header.biSize = sizeof(header);
-    header.biWidth = Width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = bitCount;
-    header.biCompression = compression;
-    return header;
+    return driver_test::Header(compression, Width, height, bitCount);
 }
 
-std::size_t SourceBytes(DWORD layout) { return layout == FourccI420 ? Width * Height * 3 / 2 : Width * Height * 2; }
+std::size_t SourceBytes(DWORD layout) {
+    return zodazi::InputFormatOf(layout)->FrameBytes(Width, Height);
+}
 
 struct Frame {
     HIC decoder;
