@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <new>
 
-
 namespace zodazi {
 
 namespace {
