@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "converters/converter_catalogue.h"
+#include "converters/conversion_table.h"
 
 namespace zodazi_bench {
 
@@ -13,7 +13,7 @@ namespace {
 // Every converter of ours serves these; the peers' I420 routes want the
 // width a multiple of 8.
 bool SizeServed(const FrameSize& size) {
-    return size.width % 8 == 0 && zodazi::FrameSizeServed(zodazi::InputLayout::I420, size.width, size.height);
+    return size.width % 8 == 0 && zodazi::FormatOf(zodazi::InputLayout::I420).Serves(size.width, size.height);
 }
 
 bool ParseSizes(const std::string& text, std::vector<FrameSize>& sizes, std::string& error) {

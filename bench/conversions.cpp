@@ -4,29 +4,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/fourcc.h"
+#include "converters/conversion_table.h"
+#include "converters/table_converters.h"
 
 namespace zodazi_bench {
 
 namespace {
-
-// The names and headers the benchmark gives each pair of layouts.
-struct PairNaming {
-    zodazi::InputLayout input;
-    zodazi::OutputLayout output;
-    const char* name;
-    WORD bitCount;
-    DWORD compression;
-};
-
-constexpr PairNaming Namings[] = {
-    {zodazi::InputLayout::Yuy2, zodazi::OutputLayout::Rgb24, "YUY2 -> RGB24", 24, BI_RGB},
-    {zodazi::InputLayout::Yuy2, zodazi::OutputLayout::Rgb555, "YUY2 -> RGB555", 16, BI_RGB},
-    {zodazi::InputLayout::Yuy2, zodazi::OutputLayout::Rgb565, "YUY2 -> RGB565", 16, BI_BITFIELDS},
-    {zodazi::InputLayout::Yuy2, zodazi::OutputLayout::Yuy2, "YUY2 -> YUY2", 16, zodazi::FourccYuy2},
-    {zodazi::InputLayout::I420, zodazi::OutputLayout::Rgb24, "I420 -> RGB24", 24, BI_RGB},
-    {zodazi::InputLayout::I420, zodazi::OutputLayout::Rgb555, "I420 -> RGB555", 16, BI_RGB},
-};
 
 OutputLayout BenchLayout(zodazi::OutputLayout output) {
     switch (output) {
@@ -38,17 +21,33 @@ OutputLayout BenchLayout(zodazi::OutputLayout output) {
     return OutputLayout::Yuy2;
 }
 
+// The conversion table's rows as the library opens instances (the quirk's
+// rows are the same converters), one a pair of layouts, named by them.
+std::vector<const zodazi::Conversion*> BottomUpRows() {
+    std::vector<const zodazi::Conversion*> rows;
+    for (const zodazi::Conversion& row : zodazi::Conversions)
+        if (row.quirk != zodazi::Quirk::Set && row.orientation != zodazi::Orientation::TopDown) rows.push_back(&row);
+    return rows;
+}
+
 }  // namespace
 
 const std::vector<Conversion>& Conversions() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const zodazi::Conversion* row : BottomUpRows())
+            all.push_back(std::string(zodazi::FormatOf(row->input).name) + " -> " + zodazi::NameOf(row->output));
+        return all;
+    }();
     static const std::vector<Conversion> conversions = [] {
         std::vector<Conversion> all;
-        for (const PairNaming& pair : Namings) {
-            const zodazi::ConverterEntry* bottomUp = zodazi::FindConverter(pair.input, pair.output, true);
-            const zodazi::ConverterEntry* topDown = zodazi::FindConverter(pair.input, pair.output, false);
-            if (!bottomUp || !topDown) throw std::logic_error(std::string("no converter for ") + pair.name);
-            all.push_back({pair.name, pair.input, BenchLayout(pair.output), pair.bitCount, pair.compression,
-                           bottomUp->convert, topDown->convert, topDown->kernel != zodazi::RowKernel::None});
+        const std::vector<const zodazi::Conversion*> rows = BottomUpRows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const zodazi::Conversion& bottomUp = *rows[i];
+            const zodazi::Conversion& topDown = *zodazi::FindConversion(bottomUp.input, bottomUp.output, false);
+            all.push_back({names[i].c_str(), bottomUp.input, BenchLayout(bottomUp.output), bottomUp.bitCount,
+                           bottomUp.compression, zodazi::ConverterOf(bottomUp), zodazi::ConverterOf(topDown),
+                           bottomUp.yuy2Row || bottomUp.i420Rows});
         }
         return all;
     }();
@@ -76,15 +75,13 @@ zodazi::FrameConverter ConverterFor(const Conversion& conversion, Orientation or
 
 const char* LevelName(zodazi::CpuLevel level) { return zodazi::CpuLevelName(level); }
 
+std::size_t InputFrameBytes(InputLayout input, int width, int height) {
+    return zodazi::FormatOf(input).FrameBytes(width, height);
+}
+
 std::size_t OutputFrameBytes(OutputLayout output, int width, int height) {
-    switch (output) {
-        case OutputLayout::Rgb24: return zodazi::OutputFrameBytes(zodazi::OutputLayout::Rgb24, width, height);
-        case OutputLayout::Rgb555: return zodazi::OutputFrameBytes(zodazi::OutputLayout::Rgb555, width, height);
-        case OutputLayout::Rgb565: return zodazi::OutputFrameBytes(zodazi::OutputLayout::Rgb565, width, height);
-        case OutputLayout::Yuy2: return zodazi::OutputFrameBytes(zodazi::OutputLayout::Yuy2, width, height);
-        case OutputLayout::Bgra32: break;
-    }
-    return 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const int pixelBytes = output == OutputLayout::Bgra32 ? 4 : output == OutputLayout::Rgb24 ? 3 : 2;
+    return static_cast<std::size_t>(zodazi::BitmapRowBytes(pixelBytes, width)) * static_cast<std::size_t>(height);
 }
 
 }  // namespace zodazi_bench

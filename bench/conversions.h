@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "converters/converter_catalogue.h"
+#include "converters/conversion_table.h"
+#include "converters/frame_converter.h"
 #include "kernels/kernel_table.h"
 #include "platform/win_types.h"
 
@@ -47,8 +48,9 @@ zodazi::FrameConverter ConverterFor(const Conversion& conversion, Orientation or
 
 const char* LevelName(zodazi::CpuLevel level);
 
-// InputFrameBytes is the catalogue's; the output also counts the peers'
-// intermediate layout.
+// Whole frames, the output's in bitmap rows; the output also counts the
+// peers' intermediate layout.
+std::size_t InputFrameBytes(InputLayout input, int width, int height);
 std::size_t OutputFrameBytes(OutputLayout output, int width, int height);
 
 }  // namespace zodazi_bench

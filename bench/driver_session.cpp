@@ -5,7 +5,7 @@
 
 #include "driver/decoder_instance.h"
 #include "driver/driver_proc.h"
-#include "driver/fourcc.h"
+#include "converters/conversion_table.h"
 
 namespace zodazi_bench {
 
@@ -40,9 +40,8 @@ DriverSession::DriverSession(const Conversion& conversion, Orientation orientati
     open.dwSize = sizeof(ICOPEN);
     open.fccType = ICTYPE_VIDEO;
     open.fccHandler = zodazi::FourccYuy2;
-    driverId = static_cast<DWORD_PTR>(DriverProc(0, nullptr, DRV_OPEN, 0, reinterpret_cast<LPARAM>(&open)));
-    if (driverId == 0) throw std::runtime_error("DRV_OPEN failed");
-    reinterpret_cast<zodazi::DecoderInstance*>(driverId)->kernelLevel = level;
+    driverId = reinterpret_cast<DWORD_PTR>(zodazi::DecoderInstance::Open(&open, {level, false}));
+    if (driverId == 0) throw std::runtime_error("the open failed");
     const LRESULT begun = DriverProc(driverId, nullptr, ICM_DECOMPRESS_BEGIN, reinterpret_cast<LPARAM>(&sourceHeader),
                                      reinterpret_cast<LPARAM>(&destinationHeader));
     if (begun != ICERR_OK) {

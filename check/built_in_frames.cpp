@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/client_formats.h"
+#include "converters/table_converters.h"
 
 namespace check {
 
@@ -34,7 +35,7 @@ std::string Compare(const std::vector<std::uint8_t>& decoded, const std::vector<
 }  // namespace
 
 std::vector<std::uint8_t> BuiltInFrame(zodazi::InputLayout input, FrameSize size) {
-    std::vector<std::uint8_t> frame(zodazi::InputFrameBytes(input, size.width, size.rows));
+    std::vector<std::uint8_t> frame(zodazi::FormatOf(input).FrameBytes(size.width, size.rows));
     std::uint32_t state = 0x9E3779B9u;
     for (std::uint8_t& byte : frame) {
         state ^= state << 13;
@@ -45,15 +46,15 @@ std::vector<std::uint8_t> BuiltInFrame(zodazi::InputLayout input, FrameSize size
     return frame;
 }
 
-std::string CheckConversion(HIC codec, const zodazi::ConverterEntry& conversion) {
+std::string CheckConversion(HIC codec, const zodazi::Conversion& conversion) {
     for (const FrameSize size : CheckedSizes) {
         BITMAPINFOHEADER input = client::InputHeader(conversion.input, size.width, size.rows);
         client::OutputFormat output = client::OutputFormatOf(conversion, size.width, size.rows);
         std::vector<std::uint8_t> source = BuiltInFrame(conversion.input, size);
 
         std::vector<std::uint8_t> expected(output.header.biSizeImage);
-        conversion.convert(zodazi::SelectKernels(zodazi::CpuLevel::Scalar), source.data(), expected.data(),
-                           static_cast<std::int32_t>(source.size()), size.width, size.rows);
+        zodazi::ConverterOf(conversion)(zodazi::SelectKernels(zodazi::CpuLevel::Scalar), source.data(), expected.data(),
+                                        static_cast<std::int32_t>(source.size()), size.width, size.rows);
 
         std::vector<std::uint8_t> decoded(expected.size() + GuardBytes, Guard);
         LRESULT answer = ICDecompressBegin(codec, &input, &output.header);

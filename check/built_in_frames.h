@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "converters/converter_catalogue.h"
+#include "converters/conversion_table.h"
 #include "platform/win_types.h"
 
 namespace check {
@@ -25,6 +25,6 @@ inline constexpr FrameSize CheckedSizes[] = {{262, 6}, {1920, 1080}};
 std::vector<std::uint8_t> BuiltInFrame(zodazi::InputLayout input, FrameSize size);
 
 // "" when every checked size decoded right; otherwise what went wrong.
-std::string CheckConversion(HIC codec, const zodazi::ConverterEntry& conversion);
+std::string CheckConversion(HIC codec, const zodazi::Conversion& conversion);
 
 }  // namespace check

@@ -38,7 +38,8 @@ void ListDecompressors() {
 // Who answers one way of asking; true when it is zodazi.
 bool Report(const char* way, HIC codec) {
     const bool zodazi = codec && check::IsZodazi(codec);
-    const std::string who = !codec ? "nothing" : zodazi ? "zodazi" : "another decompressor: " + check::DescriptionOf(codec);
+    const std::string who =
+        !codec ? "nothing" : zodazi ? "zodazi" : "another decompressor: " + check::DescriptionOf(codec);
     std::printf("  %-36s %s\n", way, who.c_str());
     return zodazi;
 }
@@ -60,7 +61,7 @@ Answers Ask(InputLayout input) {
     const check::FrameSize size = check::CheckedSizes[0];
     BITMAPINFOHEADER in = client::InputHeader(input, size.width, size.rows);
     BITMAPINFOHEADER out = client::OutputFormatFor(zodazi::OutputLayout::Rgb24, size.width, size.rows).header;
-    const std::string name = client::InputName(input);
+    const std::string name = zodazi::FormatOf(input).name;
     Answers answers;
     answers.located = ICLocate(ICTYPE_VIDEO, 0, &in, &out, ICMODE_DECOMPRESS);
     answers.opened = ICOpen(ICTYPE_VIDEO, in.biCompression, ICMODE_DECOMPRESS);
@@ -74,8 +75,8 @@ Answers Ask(InputLayout input) {
 // Every conversion of the input: its frames checked, then timed.
 bool DecodeBuiltInFrames(InputLayout input, HIC codec) {
     bool right = true;
-    for (const zodazi::ConverterEntry& conversion : zodazi::ConverterCatalogue) {
-        if (conversion.input != input) continue;
+    for (const zodazi::Conversion& conversion : zodazi::Conversions) {
+        if (conversion.input != input || !client::ServedWithoutQuirk(conversion)) continue;
         const std::string fault = check::CheckConversion(codec, conversion);
         const std::string name = client::ConversionText(conversion);
         if (!fault.empty()) {
@@ -122,7 +123,7 @@ int Check() {
         if (HIC codec = answers[i].Zodazi()) {
             right = DecodeBuiltInFrames(Inputs[i], codec) && right;
         } else {
-            std::printf("  %s: nothing decoded, zodazi does not answer for it\n", client::InputName(Inputs[i]));
+            std::printf("  %s: nothing decoded, zodazi does not answer for it\n", zodazi::FormatOf(Inputs[i]).name);
             right = false;
         }
     }

@@ -13,7 +13,7 @@ constexpr double RoundSeconds = 0.03;
 
 }  // namespace
 
-double FramesPerSecond(HIC codec, const zodazi::ConverterEntry& conversion, FrameSize size) {
+double FramesPerSecond(HIC codec, const zodazi::Conversion& conversion, FrameSize size) {
     BITMAPINFOHEADER input = client::InputHeader(conversion.input, size.width, size.rows);
     client::OutputFormat output = client::OutputFormatOf(conversion, size.width, size.rows);
     std::vector<std::uint8_t> source = BuiltInFrame(conversion.input, size);

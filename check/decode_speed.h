@@ -8,6 +8,6 @@ namespace check {
 
 // The best of a few short rounds on one thread, the machine's other work
 // aside; 0 when the driver refused the sequence or a frame.
-double FramesPerSecond(HIC codec, const zodazi::ConverterEntry& conversion, FrameSize size);
+double FramesPerSecond(HIC codec, const zodazi::Conversion& conversion, FrameSize size);
 
 }  // namespace check

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "driver/fourcc.h"
-
 namespace client {
 
 namespace {
@@ -12,56 +10,56 @@ constexpr DWORD Rgb565Masks[3] = {0xF800, 0x07E0, 0x001F};
 
 LONG Magnitude(LONG value) { return value < 0 ? -value : value; }
 
-}  // namespace
-
-BITMAPINFOHEADER InputHeader(zodazi::InputLayout input, LONG width, LONG rows) {
-    BITMAPINFOHEADER header = {};
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = width;
-    header.biHeight = rows;
-    header.biPlanes = 1;
-    header.biBitCount = input == zodazi::InputLayout::Yuy2 ? 16 : 12;
-    header.biCompression = input == zodazi::InputLayout::Yuy2 ? zodazi::FourccYuy2 : zodazi::FourccI420;
-    header.biSizeImage = static_cast<DWORD>(zodazi::InputFrameBytes(input, width, rows));
-    return header;
+// The row that an output header of this compression and bit count asks
+// for, of any input; null for none.
+const zodazi::Conversion* ConversionAskedBy(const BITMAPINFOHEADER& header) {
+    for (const zodazi::Conversion& conversion : zodazi::Conversions)
+        if (ServedWithoutQuirk(conversion) && conversion.compression == header.biCompression &&
+            conversion.bitCount == header.biBitCount)
+            return &conversion;
+    return nullptr;
 }
 
-OutputFormat OutputFormatFor(zodazi::OutputLayout output, LONG width, LONG height) {
+OutputFormat HeaderOf(const zodazi::Conversion& conversion, LONG width, LONG height) {
     OutputFormat format = {};
     BITMAPINFOHEADER& header = format.header;
     header.biSize = sizeof(BITMAPINFOHEADER);
     header.biWidth = width;
     header.biHeight = height;
     header.biPlanes = 1;
-    header.biBitCount = static_cast<WORD>(8 * zodazi::OutputPixelBytes(output));
-    header.biSizeImage = static_cast<DWORD>(zodazi::OutputFrameBytes(output, width, Magnitude(height)));
-    switch (output) {
-        case zodazi::OutputLayout::Rgb24:
-        case zodazi::OutputLayout::Rgb555: header.biCompression = BI_RGB; break;
-        case zodazi::OutputLayout::Rgb565:
-            header.biCompression = BI_BITFIELDS;
-            for (int i = 0; i < 3; ++i) format.masks[i] = Rgb565Masks[i];
-            break;
-        case zodazi::OutputLayout::Yuy2: header.biCompression = zodazi::FourccYuy2; break;
-    }
+    header.biBitCount = conversion.bitCount;
+    header.biCompression = conversion.compression;
+    header.biSizeImage = static_cast<DWORD>(conversion.FrameBytes(width, Magnitude(height)));
+    if (conversion.compression == zodazi::CompressionBitfields)
+        for (int i = 0; i < 3; ++i) format.masks[i] = Rgb565Masks[i];
     return format;
 }
 
-OutputFormat OutputFormatOf(const zodazi::ConverterEntry& conversion, LONG width, LONG rows) {
-    const bool bottomUp = conversion.bottomUp || conversion.kernel == zodazi::RowKernel::None;
-    return OutputFormatFor(conversion.output, width, bottomUp ? rows : -rows);
+}  // namespace
+
+bool ServedWithoutQuirk(const zodazi::Conversion& conversion) { return conversion.quirk != zodazi::Quirk::Set; }
+
+BITMAPINFOHEADER InputHeader(zodazi::InputLayout input, LONG width, LONG rows) {
+    const zodazi::InputFormat& format = zodazi::FormatOf(input);
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = width;
+    header.biHeight = rows;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(format.bitsPerPixel);
+    header.biCompression = format.fourcc;
+    header.biSizeImage = static_cast<DWORD>(format.FrameBytes(width, rows));
+    return header;
 }
 
-const char* InputName(zodazi::InputLayout input) { return input == zodazi::InputLayout::Yuy2 ? "YUY2" : "I420"; }
+OutputFormat OutputFormatOf(const zodazi::Conversion& conversion, LONG width, LONG rows) {
+    return HeaderOf(conversion, width, conversion.orientation == zodazi::Orientation::TopDown ? -rows : rows);
+}
 
-const char* OutputName(zodazi::OutputLayout output) {
-    switch (output) {
-        case zodazi::OutputLayout::Rgb24: return "RGB24";
-        case zodazi::OutputLayout::Rgb555: return "RGB555";
-        case zodazi::OutputLayout::Rgb565: return "RGB565";
-        case zodazi::OutputLayout::Yuy2: return "YUY2";
-    }
-    return "?";
+OutputFormat OutputFormatFor(zodazi::OutputLayout output, LONG width, LONG height) {
+    for (const zodazi::Conversion& conversion : zodazi::Conversions)
+        if (ServedWithoutQuirk(conversion) && conversion.output == output) return HeaderOf(conversion, width, height);
+    return OutputFormat{};
 }
 
 std::string FourccText(DWORD fourcc) {
@@ -84,19 +82,20 @@ std::string InputText(const BITMAPINFOHEADER& header) {
 }
 
 std::string OutputText(const BITMAPINFOHEADER& header) {
-    const char* orientation = header.biHeight < 0 ? " top-down" : " bottom-up";
-    if (header.biCompression == BI_RGB && header.biBitCount == 24) return std::string("RGB24") + orientation;
-    if (header.biCompression == BI_RGB && header.biBitCount == 16) return std::string("RGB555") + orientation;
-    if (header.biCompression == BI_BITFIELDS && header.biBitCount == 16) return std::string("RGB565") + orientation;
-    if (header.biCompression == zodazi::FourccYuy2) return "YUY2";
-    return (header.biCompression == BI_RGB ? "RGB" : FourccText(header.biCompression)) + " " +
-           std::to_string(header.biBitCount) + "-bit" + orientation;
+    const zodazi::Conversion* conversion = ConversionAskedBy(header);
+    const std::string orientation = header.biHeight < 0 ? " top-down" : " bottom-up";
+    if (!conversion)
+        return (header.biCompression == BI_RGB ? "RGB" : FourccText(header.biCompression)) + " " +
+               std::to_string(header.biBitCount) + "-bit" + orientation;
+    const std::string name = zodazi::NameOf(conversion->output);
+    return conversion->orientation == zodazi::Orientation::Either ? name : name + orientation;
 }
 
-std::string ConversionText(const zodazi::ConverterEntry& entry) {
-    std::string text = std::string(InputName(entry.input)) + " -> " + OutputName(entry.output);
-    if (entry.kernel != zodazi::RowKernel::None) text += entry.bottomUp ? " bottom-up" : " top-down";
-    return text;
+std::string ConversionText(const zodazi::Conversion& conversion) {
+    const std::string text =
+        std::string(zodazi::FormatOf(conversion.input).name) + " -> " + zodazi::NameOf(conversion.output);
+    if (conversion.orientation == zodazi::Orientation::Either) return text;
+    return text + (conversion.BottomUp() ? " bottom-up" : " top-down");
 }
 
 double Seconds() {

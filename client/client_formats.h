@@ -1,11 +1,11 @@
-// The formats a program of the compression manager hands the driver, for
-// the layouts the converter catalogue joins, and how the player and the
-// check program name them to people.
+// The formats a program of the compression manager hands the driver, built
+// from the rows of the conversion table, and how the player and the check
+// program name them to people.
 #pragma once
 
 #include <string>
 
-#include "converters/converter_catalogue.h"
+#include "converters/conversion_table.h"
 #include "platform/win_types.h"
 
 namespace client {
@@ -17,22 +17,24 @@ struct OutputFormat {
     DWORD masks[3];
 };
 
+// The conversions a client meets on a system without the display-adapter
+// quirk: the table's rows but those that serve the quirk alone.
+bool ServedWithoutQuirk(const zodazi::Conversion& conversion);
+
 // biSizeImage holds a whole frame.
 BITMAPINFOHEADER InputHeader(zodazi::InputLayout input, LONG width, LONG rows);
 
-// A negative height asks for top-down rows; biSizeImage counts the rows
-// padded as bitmaps are. RGB565 is BI_BITFIELDS with the 5-6-5 masks.
+// The output header of a conversion's orientation, biSizeImage counting the
+// rows padded as bitmaps are, BI_BITFIELDS with the 5-6-5 masks. The copy,
+// which serves either orientation, is given a bottom-up header, as players
+// give it.
+OutputFormat OutputFormatOf(const zodazi::Conversion& conversion, LONG width, LONG rows);
+
+// The header that asks for an output layout, of any input; a negative
+// height asks for top-down rows.
 OutputFormat OutputFormatFor(zodazi::OutputLayout output, LONG width, LONG height);
 
-// The output header of a conversion's orientation; the copy, which serves
-// either, is given a bottom-up header as players give it.
-OutputFormat OutputFormatOf(const zodazi::ConverterEntry& conversion, LONG width, LONG rows);
-
-const char* InputName(zodazi::InputLayout input);
-const char* OutputName(zodazi::OutputLayout output);
-
-// "YUY2", or the FOURCC's four characters, or its number when they are not
-// printable.
+// The FOURCC's four characters, or its number when they are not printable.
 std::string FourccText(DWORD fourcc);
 
 // An input header as people name it: "YUY2 854x480", "RGB 640x480".
@@ -43,7 +45,7 @@ std::string InputText(const BITMAPINFOHEADER& header);
 std::string OutputText(const BITMAPINFOHEADER& header);
 
 // A conversion: "YUY2 -> RGB24 bottom-up", the copy without orientation.
-std::string ConversionText(const zodazi::ConverterEntry& entry);
+std::string ConversionText(const zodazi::Conversion& conversion);
 
 // The performance counter, in seconds.
 double Seconds();

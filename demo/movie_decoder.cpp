@@ -1,6 +1,5 @@
 #include "demo/movie_decoder.h"
 
-#include "driver/fourcc.h"
 
 namespace play {
 

@@ -7,7 +7,6 @@
 #include "demo/movie_frames.h"
 #include "demo/movie_window.h"
 #include "demo/png_file.h"
-#include "driver/fourcc.h"
 #include "kernels/kernel_table.h"
 
 namespace play {
@@ -80,9 +79,10 @@ bool DecodeMovie(const Options& options, const MovieFile& movie, const MovieDeco
         if (whole > 0 && (bestWhole == 0 || whole < bestWhole)) bestWhole = whole;
     }
     if (IsCopy(choice.format))
-        std::printf("  the copy %s\n", copiesDiffering == 0
-                                           ? "equals the stored bytes in every frame"
-                                           : (std::to_string(copiesDiffering) + " frames differ from the stored bytes").c_str());
+        std::printf("  the copy %s\n",
+                    copiesDiffering == 0
+                        ? "equals the stored bytes in every frame"
+                        : (std::to_string(copiesDiffering) + " frames differ from the stored bytes").c_str());
     const double count = static_cast<double>(movie.FrameCount());
     std::printf("%s: %ld of %ld frames, %.0f fps (%.0f fps with reading%s), row level %s\n", conversion.c_str(),
                 static_cast<long>(movie.FrameCount()), static_cast<long>(movie.FrameCount()),

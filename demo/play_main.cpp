@@ -27,7 +27,6 @@
 #include "demo/movie_file.h"
 #include "demo/movie_passes.h"
 #include "demo/play_options.h"
-#include "driver/fourcc.h"
 
 namespace {
 
@@ -55,11 +54,10 @@ std::string ChooseOutputs(const play::Options& options, const play::MovieDecoder
         return std::string();
     }
     if (options.output == "all") {
-        const bool yuy2 = input.biCompression == zodazi::FourccYuy2;
-        if (!yuy2 && input.biCompression != zodazi::FourccI420) return "its video is neither YUY2 nor I420";
-        const zodazi::InputLayout layout = yuy2 ? zodazi::InputLayout::Yuy2 : zodazi::InputLayout::I420;
-        for (const zodazi::ConverterEntry& conversion : zodazi::ConverterCatalogue)
-            if (conversion.input == layout)
+        const zodazi::InputFormat* format = zodazi::InputFormatOf(input.biCompression);
+        if (!format) return "its video is neither YUY2 nor I420";
+        for (const zodazi::Conversion& conversion : zodazi::Conversions)
+            if (conversion.input == format->layout && client::ServedWithoutQuirk(conversion))
                 choices.push_back({client::OutputFormatOf(conversion, width, rows), "", true});
         return std::string();
     }

@@ -62,7 +62,7 @@ std::string FramesNamed(const std::string& list, LONG count, std::vector<LONG>& 
 bool OutputNamed(const std::string& name, zodazi::OutputLayout& output) {
     for (const zodazi::OutputLayout layout : {zodazi::OutputLayout::Rgb24, zodazi::OutputLayout::Rgb555,
                                               zodazi::OutputLayout::Rgb565, zodazi::OutputLayout::Yuy2}) {
-        if (name == Lower(client::OutputName(layout))) {
+        if (name == Lower(zodazi::NameOf(layout))) {
             output = layout;
             return true;
         }

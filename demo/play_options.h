@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "converters/converter_catalogue.h"
+#include "converters/conversion_table.h"
 #include "platform/win_types.h"
 
 namespace play {

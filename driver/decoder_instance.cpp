@@ -2,10 +2,8 @@
 #include "driver/decoder_instance.h"
 
 #include <cstddef>
-#include <cstdlib>
 #include <new>
 
-#include "driver/fourcc.h"
 #include "zodazi_release.h"
 
 namespace zodazi {
@@ -28,11 +26,11 @@ void CopyWide(WCHAR (&target)[N], const char* text) {
 
 }  // namespace
 
-DecoderInstance* DecoderInstance::Open(ICOPEN* open) {
+DecoderInstance* DecoderInstance::Open(ICOPEN* open, const InstanceSettings& settings) {
     if (open->dwSize < TypeEnd || open->fccType != ICTYPE_VIDEO) return nullptr;
-    void* memory = std::malloc(sizeof(DecoderInstance));
+    void* memory = HeapAlloc(GetProcessHeap(), 0, sizeof(DecoderInstance));
     if (open->dwSize >= ErrorEnd) open->dwError = memory ? ICERR_OK : ICERR_MEMORY;
-    return memory ? new (memory) DecoderInstance : nullptr;
+    return memory ? new (memory) DecoderInstance(settings) : nullptr;
 }
 
 LRESULT DecoderInstance::GetInfo(ICINFO* info, DWORD_PTR size) {

@@ -1,32 +1,14 @@
 // The decompression sequence: begin chooses the converter, each frame runs
 // it, end closes the sequence.
 
-#include "converters/converter_catalogue.h"
+#include "converters/table_converters.h"
 #include "driver/caller_headers.h"
 #include "driver/decoder_instance.h"
-#include "driver/fourcc.h"
 #include "driver/frame_limits.h"
-#include "host/adapter_probe.h"
 
 namespace zodazi {
 
 namespace {
-
-// The output an accepted destination header asks for: 16-bit BI_BITFIELDS is
-// 5-6-5 unless the adapter quirk is set, 16-bit BI_RGB (and I420's only
-// 16-bit layout) 5-5-5.
-OutputLayout OutputLayoutOf(DWORD inputLayout, const BITMAPINFOHEADER& destination, bool quirk) {
-    if (inputLayout == FourccYuy2 && destination.biCompression == FourccYuy2) return OutputLayout::Yuy2;
-    if (destination.biBitCount == 24) return OutputLayout::Rgb24;
-    if (inputLayout == FourccYuy2 && destination.biCompression == BI_BITFIELDS && !quirk) return OutputLayout::Rgb565;
-    return OutputLayout::Rgb555;
-}
-
-// The query has admitted the pair, so the catalogue holds its converter.
-FrameConverter ChooseConverter(DWORD inputLayout, const BITMAPINFOHEADER& destination, bool quirk) {
-    const InputLayout input = inputLayout == FourccI420 ? InputLayout::I420 : InputLayout::Yuy2;
-    return FindConverter(input, OutputLayoutOf(inputLayout, destination, quirk), destination.biHeight > 0)->convert;
-}
 
 // The I420 converters read the whole frame, so a source biSizeImage (read as
 // unsigned) that is nonzero and smaller than the frame names a buffer too
@@ -44,7 +26,7 @@ bool I420SourceComplete(const BITMAPINFOHEADER& source) {
 
 }  // namespace
 
-LRESULT DecoderInstance::Admit(const DecompressRequest& request, FrameConverter& chosen, Sequence& admitted) const {
+LRESULT DecoderInstance::Admit(const DecompressRequest& request, Sequence& admitted) const {
     const LRESULT answer = DecompressQuery(request);
     if (answer != ICERR_OK) return answer;
     // An input alone passes the query but leaves no output to convert into.
@@ -57,9 +39,12 @@ LRESULT DecoderInstance::Admit(const DecompressRequest& request, FrameConverter&
         destination->biSizeImage =
             static_cast<DWORD>(*ImageBytes(rows, destination->biWidth, destination->biBitCount));
 
-    chosen = ChooseConverter(request.source->biCompression, *destination, AdapterQuirkFlag != 0);
-    admitted.kernels = &SelectKernels(kernelLevel);
-    admitted.layout = request.source->biCompression;
+    // The query has admitted the pair, so the table holds its row.
+    admitted.input = InputFormatOf(request.source->biCompression);
+    admitted.converter = ConverterOf(*FindConversion(admitted.input->layout, destination->biCompression,
+                                                     destination->biBitCount, settings.adapterQuirk,
+                                                     destination->biHeight > 0));
+    admitted.kernels = &SelectKernels(settings.rowLevel);
     admitted.width = destination->biWidth;
     admitted.rows = rows;
     admitted.compression = destination->biCompression;
@@ -68,11 +53,9 @@ LRESULT DecoderInstance::Admit(const DecompressRequest& request, FrameConverter&
 }
 
 LRESULT DecoderInstance::DecompressBegin(const DecompressRequest& request) {
-    FrameConverter chosen = nullptr;
     Sequence admitted;
-    const LRESULT answer = Admit(request, chosen, admitted);
+    const LRESULT answer = Admit(request, admitted);
     if (answer != ICERR_OK) return answer;
-    converter = chosen;
     sequence = admitted;
     active = 1;
     return ICERR_OK;
@@ -86,8 +69,8 @@ LRESULT DecoderInstance::DecompressBegin(const DecompressRequest& request) {
 // start.
 LRESULT DecoderInstance::JudgeFrame(const DecompressRequest& request) const {
     const BITMAPINFOHEADER& source = *request.source;
-    if (source.biCompression != sequence.layout || source.biWidth > sequence.width || source.biHeight > sequence.rows ||
-        !FrameSizeServed(sequence.layout, source.biWidth, source.biHeight))
+    if (source.biCompression != sequence.input->fourcc || source.biWidth > sequence.width ||
+        source.biHeight > sequence.rows || !sequence.input->Serves(source.biWidth, source.biHeight))
         return ICERR_BADFORMAT;
     const BITMAPINFOHEADER* destination = request.destination;
     if (destination) {
@@ -113,14 +96,13 @@ LRESULT DecoderInstance::Decompress(const DecompressRequest& request) {
     // kept in the call: the instance is never anything but idle, also when
     // the caller's memory faults during the conversion and the host catches
     // the fault and carries on.
-    FrameConverter frameConverter = converter;
     Sequence frameSequence = sequence;
-    const LRESULT answer = active ? JudgeFrame(request) : Admit(request, frameConverter, frameSequence);
+    const LRESULT answer = active ? JudgeFrame(request) : Admit(request, frameSequence);
     if (answer != ICERR_OK) return answer;
 
-    frameConverter(*frameSequence.kernels, static_cast<const std::uint8_t*>(request.sourceBits),
-                   static_cast<std::uint8_t*>(request.destinationBits), static_cast<std::int32_t>(source.biSizeImage),
-                   source.biWidth, source.biHeight);
+    frameSequence.converter(*frameSequence.kernels, static_cast<const std::uint8_t*>(request.sourceBits),
+                            static_cast<std::uint8_t*>(request.destinationBits),
+                            static_cast<std::int32_t>(source.biSizeImage), source.biWidth, source.biHeight);
     return ICERR_OK;
 }
 

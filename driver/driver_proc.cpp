@@ -1,13 +1,22 @@
 // The library's one export: driver-level messages are answered here, the
 // rest go to the instance the identifier names.
 #include "driver/driver_proc.h"
+
 #include "driver/decoder_instance.h"
+#include "host/adapter_probe.h"
+#include "kernels/kernel_table.h"
 
 namespace {
 
 // What DRV_OPEN answers for an open without an ICOPEN record; all ones of
 // pointer width.
 const DWORD_PTR LibraryIdentifier = ~static_cast<DWORD_PTR>(0);
+
+// Every instance the platform opens walks the processor's best rows and
+// follows the display-adapter probe, both settled when the library loaded.
+zodazi::InstanceSettings LibrarySettings() {
+    return {zodazi::DetectedCpuLevel(), zodazi::AdapterQuirkFlag != 0};
+}
 
 }  // namespace
 
@@ -28,7 +37,8 @@ DriverProc(DWORD_PTR dwDriverId, HDRVR hDriver, UINT uMsg, LPARAM lParam1, LPARA
             return 0;
         case DRV_OPEN:
             if (lParam2 == 0) return static_cast<LRESULT>(LibraryIdentifier);
-            return reinterpret_cast<LRESULT>(zodazi::DecoderInstance::Open(reinterpret_cast<ICOPEN*>(lParam2)));
+            return reinterpret_cast<LRESULT>(
+                zodazi::DecoderInstance::Open(reinterpret_cast<ICOPEN*>(lParam2), LibrarySettings()));
         case DRV_CLOSE:
             if (dwDriverId == LibraryIdentifier) return 1;
             break;

@@ -5,7 +5,6 @@
 
 #include "driver/caller_headers.h"
 #include "driver/decoder_instance.h"
-#include "driver/fourcc.h"
 #include "driver/frame_limits.h"
 
 namespace zodazi {
@@ -14,24 +13,17 @@ namespace {
 
 constexpr DWORD OutputHeaderSize = sizeof(BITMAPINFOHEADER);
 
-bool PairAccepted(DWORD inputLayout, DWORD outputCompression, WORD outputBitCount) {
-    const bool yuy2 = inputLayout == FourccYuy2;
-    if (outputCompression == BI_RGB) return outputBitCount == 24 || outputBitCount == 16;
-    if (outputCompression == BI_BITFIELDS || outputCompression == FourccYuy2) return yuy2 && outputBitCount == 16;
-    return false;
-}
-
 }  // namespace
 
 LRESULT DecoderInstance::CheckInputFormat(const BITMAPINFOHEADER* input) {
-    if (input && HoldsWholeRecord(*input) && (input->biCompression == FourccYuy2 || input->biCompression == FourccI420))
-        return ICERR_OK;
+    if (input && HoldsWholeRecord(*input) && InputFormatOf(input->biCompression)) return ICERR_OK;
     return ICERR_BADFORMAT;
 }
 
 LRESULT DecoderInstance::DecompressQuery(const DecompressRequest& request) const {
     const BITMAPINFOHEADER* source = request.source;
     if (CheckInputFormat(source) != ICERR_OK) return ICERR_BADFORMAT;
+    const InputFormat& input = *InputFormatOf(source->biCompression);
 
     if (!SourceRectangleWhole(request)) return ICERR_BADPARAM;
 
@@ -46,12 +38,11 @@ LRESULT DecoderInstance::DecompressQuery(const DecompressRequest& request) const
     if (destination->biSize != OutputHeaderSize || source->biWidth != destination->biWidth ||
         source->biHeight != rows)
         return ICERR_BADFORMAT;
-    if (!PairAccepted(source->biCompression, destination->biCompression, destination->biBitCount))
-        return ICERR_BADFORMAT;
+    if (!PairConverted(input.layout, destination->biCompression, destination->biBitCount)) return ICERR_BADFORMAT;
 
     // Sizes no converter serves, images whose byte count overflows, and
     // buffers too small for the image.
-    if (!FrameSizeServed(source->biCompression, destination->biWidth, rows)) return ICERR_BADFORMAT;
+    if (!input.Serves(destination->biWidth, rows)) return ICERR_BADFORMAT;
     const std::optional<std::int32_t> image = ImageBytes(rows, destination->biWidth, destination->biBitCount);
     if (!image || !SizeImageHoldsImage(*destination, *image)) return ICERR_BADFORMAT;
     return ICERR_OK;

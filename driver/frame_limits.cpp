@@ -1,14 +1,8 @@
 #include "driver/frame_limits.h"
 
 #include "converters/bitmap_rows.h"
-#include "converters/converter_catalogue.h"
-#include "driver/fourcc.h"
 
 namespace zodazi {
-
-bool FrameSizeServed(std::uint32_t inputLayout, std::int64_t width, std::int64_t rows) {
-    return FrameSizeServed(inputLayout == FourccI420 ? InputLayout::I420 : InputLayout::Yuy2, width, rows);
-}
 
 std::optional<std::int32_t> ImageBytes(std::int64_t rows, std::int64_t width, std::int64_t bitCount) {
     // Two 32-bit magnitudes give at most 2^62; at 8 bits or more per pixel a

@@ -1,4 +1,4 @@
-// The frame sizes the converters serve; the negotiation refuses every other.
+// Image byte counts formed exactly, for the negotiation's size limits.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,6 @@ constexpr std::int64_t Magnitude(std::int64_t value) { return value < 0 ? -value
 constexpr bool FitsInt32(std::int64_t value) {
     return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
 }
-
-// Whether a converter serves a frame of that input layout (a FOURCC) and
-// size, `rows` the absolute height: the catalogue's limits.
-bool FrameSizeServed(std::uint32_t inputLayout, std::int64_t width, std::int64_t rows);
 
 // The bytes of an output image of `rows` rows: rows padded to a multiple of 4
 // bytes as bitmaps lay them out for the even widths the converters serve,

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t MaxHeaderBytes = 256;
 
 std::size_t HeaderBytes(DWORD claimed) {
-    std::size_t bytes = std::clamp<std::size_t>(claimed, sizeof(BITMAPINFOHEADER), MaxHeaderBytes);
+    std::size_t bytes = std::clamp<std::size_t>(claimed, sizeof(DWORD), MaxHeaderBytes);
     // Flush against the page and still aligned as the record must be.
     const std::size_t align = alignof(BITMAPINFOHEADER);
     return (bytes + align - 1) / align * align;
@@ -42,6 +42,12 @@ HeaderArgument::HeaderArgument(const BITMAPINFOHEADER* header) {
     if (!header) return;
     before_ = *header;
     bytes_ = std::make_unique<CallerBytes>(HeaderBytes(header->biSize), header, sizeof(BITMAPINFOHEADER));
+}
+
+BITMAPINFOHEADER HeaderArgument::After() const {
+    BITMAPINFOHEADER after = before_;
+    if (bytes_) std::memcpy(&after, bytes_->data(), std::min(bytes_->size(), sizeof(after)));
+    return after;
 }
 
 BITMAPINFOHEADER* HeaderArgument::get() const {

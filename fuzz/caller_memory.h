@@ -3,6 +3,7 @@
 // before the call to tell what the driver changed.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -33,8 +34,9 @@ private:
     std::vector<std::uint8_t> before_;
 };
 
-// A BITMAPINFOHEADER the caller owns: at least the 40 bytes of the record,
-// more when its biSize claims more (an extended header), up to a bound.
+// A BITMAPINFOHEADER the caller owns: as many bytes as its biSize claims, as
+// a careless caller allocates them (a short header too, holding at least
+// the biSize field itself), up to a bound.
 class HeaderArgument {
 public:
     // Null when `header` is.
@@ -44,6 +46,9 @@ public:
     LPARAM arg() const { return reinterpret_cast<LPARAM>(get()); }
     // The header as it was before the call; null when there is none.
     const BITMAPINFOHEADER* Before() const { return bytes_ ? &before_ : nullptr; }
+    // The header as it is now, as far as its block reaches, as it was
+    // before beyond that.
+    BITMAPINFOHEADER After() const;
 
     bool Unchanged() const { return !bytes_ || bytes_->Unchanged(); }
     // Nothing beyond the 40-byte record changed, nor around the header.
@@ -71,11 +76,14 @@ private:
     std::unique_ptr<CallerBytes> bytes_;
 };
 
-// A record of type T the caller owns, flush against a no-access page.
+// A record of type T the caller owns, flush against a no-access page: the
+// whole record, or the first `size` bytes of it (rounded up to keep it
+// aligned), as a caller that means a shorter record owns.
 template <typename T>
 class RecordArgument {
 public:
-    explicit RecordArgument(const T& value) : bytes_(sizeof(T), &value, sizeof(T)) {}
+    explicit RecordArgument(const T& value, std::size_t size = sizeof(T))
+        : bytes_((std::max<std::size_t>(size, 1) + alignof(T) - 1) / alignof(T) * alignof(T), &value, sizeof(T)) {}
     T* get() const { return reinterpret_cast<T*>(bytes_.data()); }
     LPARAM arg() const { return reinterpret_cast<LPARAM>(get()); }
     const CallerBytes& bytes() const { return bytes_; }

@@ -33,10 +33,6 @@ void Require(bool ok, const char* what) {
     if (!ok) Fail(what);
 }
 
-bool IsQueryAnswer(LRESULT answer) {
-    return answer == ICERR_OK || answer == ICERR_BADFORMAT || answer == ICERR_BADPARAM;
-}
-
 Answer Send(DWORD_PTR id, UINT message, LPARAM lParam1, LPARAM lParam2) {
     std::vector<fakes::DriverCall>& calls = fakes::DefDriverProcCalls();
     calls.clear();
@@ -53,6 +49,12 @@ Answer Send(DWORD_PTR id, UINT message, LPARAM lParam1, LPARAM lParam2) {
     }
     calls.clear();
     return {value, routed};
+}
+
+Answer Open(ICOPEN* record, const zodazi::InstanceSettings& settings) {
+    const LRESULT value = reinterpret_cast<LRESULT>(zodazi::DecoderInstance::Open(record, settings));
+    if (TraceOperations) std::fprintf(stderr, "  open answers %ld\n", static_cast<long>(value));
+    return {value, false};
 }
 
 }  // namespace fuzz

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "driver/decoder_instance.h"
 #include "platform/win_types.h"
 
 namespace fuzz {
@@ -25,8 +26,6 @@ std::size_t OperationIndex();
 [[noreturn]] void Fail(const char* what);
 void Require(bool ok, const char* what);
 
-bool IsQueryAnswer(LRESULT answer);
-
 struct Answer {
     LRESULT value;
     // Passed to DefDriverProc with the five arguments unchanged, and its
@@ -37,5 +36,9 @@ struct Answer {
 // One message to DriverProc; checks that DefDriverProc, when called, was
 // called once with the message unchanged and its answer returned.
 Answer Send(DWORD_PTR id, UINT message, LPARAM lParam1, LPARAM lParam2);
+
+// An open of `record` with the given settings, as DRV_OPEN opens one with
+// the library's; the instance, or 0, is the answer.
+Answer Open(ICOPEN* record, const zodazi::InstanceSettings& settings);
 
 }  // namespace fuzz

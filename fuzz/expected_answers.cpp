@@ -3,21 +3,59 @@
 #include <algorithm>
 #include <cstring>
 
-#include "driver/fourcc.h"
-#include "driver/frame_limits.h"
-
 namespace fuzz {
 
 namespace {
 
-using zodazi::FitsInt32;
-using zodazi::Magnitude;
+constexpr DWORD Yuy2 = 0x32595559;  // "YUY2"
+constexpr DWORD I420 = 0x30323449;  // "I420"
 
-bool PairConverted(DWORD input, DWORD compression, WORD bitCount) {
-    if (compression == BI_RGB) return bitCount == 24 || bitCount == 16;
-    if (compression == BI_BITFIELDS || compression == zodazi::FourccYuy2)
-        return input == zodazi::FourccYuy2 && bitCount == 16;
+// The input layouts and the frames the driver serves of each: positive even
+// widths and positive heights; I420 heights even too, and no larger than its
+// walk's 16-bit sizes hold.
+struct InputLimits {
+    DWORD compression;
+    int bitsPerPixel;
+    int heightMultiple;
+    std::int64_t maxWidth;
+    std::int64_t maxRows;
+};
+constexpr InputLimits Inputs[] = {
+    {Yuy2, 16, 1, INT32_MAX, INT32_MAX},
+    {I420, 12, 2, 32760, 32766},
+};
+
+// The outputs each input converts into.
+struct AcceptedPair {
+    DWORD input;
+    DWORD compression;
+    WORD bitCount;
+};
+constexpr AcceptedPair AcceptedPairs[] = {
+    {Yuy2, BI_RGB, 24}, {Yuy2, BI_RGB, 16}, {Yuy2, BI_BITFIELDS, 16}, {Yuy2, Yuy2, 16},
+    {I420, BI_RGB, 24}, {I420, BI_RGB, 16},
+};
+
+const InputLimits* LimitsOf(DWORD compression) {
+    for (const InputLimits& limits : Inputs)
+        if (limits.compression == compression) return &limits;
+    return nullptr;
+}
+
+bool Accepted(DWORD input, DWORD compression, WORD bitCount) {
+    for (const AcceptedPair& pair : AcceptedPairs)
+        if (pair.input == input && pair.compression == compression && pair.bitCount == bitCount) return true;
     return false;
+}
+
+std::int64_t Abs(std::int64_t value) { return value < 0 ? -value : value; }
+
+bool FitsLong(std::int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+
+// `rows` as the header gives it: a negative count is no frame.
+bool Served(const InputLimits& limits, std::int64_t width, std::int64_t rows) {
+    return width > 0 && width % 2 == 0 && rows > 0 && rows % limits.heightMultiple == 0 && width <= limits.maxWidth &&
+           rows <= limits.maxRows;
 }
 
 // A bitmap row of an even width: its pixels' bytes rounded up to a multiple
@@ -25,56 +63,112 @@ bool PairConverted(DWORD input, DWORD compression, WORD bitCount) {
 std::int64_t PaddedRow(std::int64_t width, std::int64_t bitCount) { return (width * bitCount / 8 + 3) / 4 * 4; }
 
 // The image bytes of a header at `bitCount` bits a pixel when they fit 32
-// bits: padded bitmap rows for the even widths the driver serves, packed rows
-// for any other. With a factor of at least one, a pixel count beyond 32 bits
-// cannot fit either, and one within them keeps the product exact in 64.
+// bits: padded bitmap rows for even widths, packed rows for any other. With a
+// factor of at least one, a pixel count beyond 32 bits cannot fit either, and
+// one within them keeps the product exact in 64.
 std::optional<std::int64_t> ImageSize(const BITMAPINFOHEADER& header, std::int64_t bitCount) {
-    const std::int64_t rows = Magnitude(header.biHeight);
+    const std::int64_t rows = Abs(header.biHeight);
     const std::int64_t pixels = rows * header.biWidth;
-    if (!FitsInt32(pixels)) return std::nullopt;
+    if (!FitsLong(pixels)) return std::nullopt;
     const bool padded = header.biWidth > 0 && header.biWidth % 2 == 0;
     const std::int64_t bytes = padded ? rows * PaddedRow(header.biWidth, bitCount) : pixels * bitCount / 8;
-    if (!FitsInt32(bytes)) return std::nullopt;
+    if (!FitsLong(bytes)) return std::nullopt;
     return bytes;
 }
 
-}  // namespace
-
-bool IsInputLayout(DWORD compression) {
-    return compression == zodazi::FourccYuy2 || compression == zodazi::FourccI420;
+// A nonzero biSizeImage, read as unsigned, is the size of the caller's
+// output buffer: it must hold the image.
+bool RoomForImage(const BITMAPINFOHEADER& destination, std::int64_t image) {
+    return destination.biSizeImage == 0 || destination.biSizeImage >= image;
 }
 
-bool InputAdmissible(const BITMAPINFOHEADER* source, const Rectangles& r) {
-    if (!source || !IsInputLayout(source->biCompression)) return false;
-    const std::int64_t dxSrc = r.dxSrc == -1 ? source->biWidth : r.dxSrc;
-    const std::int64_t dySrc = r.dySrc == -1 ? Magnitude(source->biHeight) : r.dySrc;
-    return r.xSrc == 0 && r.ySrc == 0 && dxSrc == source->biWidth && dySrc == source->biHeight;
+// -1 stands for the whole width or height. The source's height is matched
+// with its sign: a top-down source asked for with -1 is not whole.
+bool SourceWhole(const BITMAPINFOHEADER& source, const Rectangles& r) {
+    const std::int64_t dx = r.dxSrc == -1 ? source.biWidth : r.dxSrc;
+    const std::int64_t dy = r.dySrc == -1 ? Abs(source.biHeight) : r.dySrc;
+    return r.xSrc == 0 && r.ySrc == 0 && dx == source.biWidth && dy == source.biHeight;
 }
 
-bool PairAdmissible(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination, const Rectangles& r) {
-    if (!destination || !InputAdmissible(source, r)) return false;
-    const std::int64_t rows = Magnitude(destination->biHeight);
-    const std::int64_t dxDst = r.dxDst == -1 ? destination->biWidth : r.dxDst;
-    const std::int64_t dyDst = r.dyDst == -1 ? rows : r.dyDst;
-    return r.xDst == 0 && r.yDst == 0 && dxDst == destination->biWidth && dyDst == rows &&
-           destination->biSize == sizeof(BITMAPINFOHEADER) && destination->biWidth == source->biWidth &&
-           rows == source->biHeight &&
-           PairConverted(source->biCompression, destination->biCompression, destination->biBitCount);
+bool DestinationWhole(std::int64_t width, std::int64_t rows, const Rectangles& r) {
+    const std::int64_t dx = r.dxDst == -1 ? width : r.dxDst;
+    const std::int64_t dy = r.dyDst == -1 ? rows : r.dyDst;
+    return r.xDst == 0 && r.yDst == 0 && dx == width && dy == rows;
 }
 
 // A frame's pixels, held below a bound at which no product of bytes can wrap;
 // any frame that large is far beyond what a fuzz run converts.
-std::int64_t FramePixels(const BITMAPINFOHEADER& header) {
+std::int64_t PixelCount(const BITMAPINFOHEADER& header) {
     constexpr std::int64_t Bound = std::int64_t{1} << 40;
-    return std::min(std::int64_t{header.biWidth} * Magnitude(header.biHeight), Bound);
+    return std::min(std::int64_t{header.biWidth} * Abs(header.biHeight), Bound);
+}
+
+// An I420 frame reads its whole frame: a nonzero biSizeImage short of it
+// names a buffer too short.
+bool I420FrameShort(const BITMAPINFOHEADER& source) {
+    if (source.biCompression != I420 || source.biSizeImage == 0) return false;
+    const std::int64_t pixels = std::int64_t{source.biWidth} * Abs(source.biHeight);
+    // A frame of 2^33 pixels or more outgrows any 32-bit biSizeImage.
+    return pixels > 0 && (pixels >= std::int64_t{1} << 33 || source.biSizeImage < pixels * 3 / 2);
+}
+
+}  // namespace
+
+bool HoldsRecord(const BITMAPINFOHEADER& header) { return header.biSize >= 40; }
+
+bool InputTaken(const BITMAPINFOHEADER* input) {
+    return input && HoldsRecord(*input) && LimitsOf(input->biCompression);
+}
+
+LRESULT QueryAnswer(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination, const Rectangles& r) {
+    if (!InputTaken(source)) return ICERR_BADFORMAT;
+    if (!SourceWhole(*source, r)) return ICERR_BADPARAM;
+    if (!destination) return ICERR_OK;
+    if (!HoldsRecord(*destination)) return ICERR_BADFORMAT;
+    const std::int64_t rows = Abs(destination->biHeight);
+    if (!DestinationWhole(destination->biWidth, rows, r)) return ICERR_BADPARAM;
+    if (destination->biSize != 40 || destination->biWidth != source->biWidth || rows != source->biHeight ||
+        !Accepted(source->biCompression, destination->biCompression, destination->biBitCount) ||
+        !Served(*LimitsOf(source->biCompression), destination->biWidth, rows))
+        return ICERR_BADFORMAT;
+    const std::optional<std::int64_t> image = ImageSize(*destination, destination->biBitCount);
+    return image && RoomForImage(*destination, *image) ? ICERR_OK : ICERR_BADFORMAT;
+}
+
+LRESULT BeginAnswer(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination, const Rectangles& r) {
+    const LRESULT query = QueryAnswer(source, destination, r);
+    if (query != ICERR_OK) return query;
+    return destination ? ICERR_OK : ICERR_BADFORMAT;
+}
+
+LRESULT FrameAnswer(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination, const Rectangles& r,
+                    PixelsHandedOver pixels, const Begun* begun) {
+    if (!source || !pixels.source || !pixels.destination) return ICERR_BADPARAM;
+    if (!HoldsRecord(*source) || I420FrameShort(*source)) return ICERR_BADFORMAT;
+    if (!begun) return BeginAnswer(source, destination, r);
+
+    // In a sequence: a frame of its layout, no larger than its image, into
+    // the output it writes at the frame's size, asked for as a whole.
+    const BITMAPINFOHEADER& output = begun->output;
+    const InputLimits* limits = LimitsOf(begun->input);
+    if (source->biCompression != begun->input || source->biWidth > output.biWidth ||
+        source->biHeight > Abs(output.biHeight) || !Served(*limits, source->biWidth, source->biHeight))
+        return ICERR_BADFORMAT;
+    if (destination) {
+        if (!HoldsRecord(*destination) || destination->biCompression != output.biCompression ||
+            destination->biBitCount != output.biBitCount || destination->biWidth != source->biWidth ||
+            Abs(destination->biHeight) != source->biHeight ||
+            !RoomForImage(*destination, OutputImageBytes(destination)))
+            return ICERR_BADFORMAT;
+    }
+    if (!SourceWhole(*source, r) || !DestinationWhole(source->biWidth, source->biHeight, r)) return ICERR_BADPARAM;
+    return ICERR_OK;
 }
 
 std::int64_t SourceFrameBytes(const BITMAPINFOHEADER* source) {
     if (!source || source->biWidth <= 0) return 0;
-    const std::int64_t pixels = FramePixels(*source);
-    if (source->biCompression == zodazi::FourccYuy2) return 2 * pixels;
-    if (source->biCompression == zodazi::FourccI420) return pixels * 3 / 2;
-    return 0;
+    const InputLimits* limits = LimitsOf(source->biCompression);
+    return limits ? PixelCount(*source) * limits->bitsPerPixel / 8 : 0;
 }
 
 std::int64_t SourceBufferBytes(const BITMAPINFOHEADER* source) {
@@ -83,21 +177,16 @@ std::int64_t SourceBufferBytes(const BITMAPINFOHEADER* source) {
     return std::min<std::int64_t>(frame, source->biSizeImage);
 }
 
-bool I420FrameShort(const BITMAPINFOHEADER* source) {
-    return source && source->biCompression == zodazi::FourccI420 && source->biSizeImage != 0 &&
-           source->biSizeImage < SourceFrameBytes(source);
-}
-
 std::int64_t OutputImageBytes(const BITMAPINFOHEADER* destination) {
     if (!destination || destination->biWidth <= 0) return 0;
-    const std::int64_t rows = std::min(FramePixels(*destination) / destination->biWidth, std::int64_t{1} << 31);
+    const std::int64_t rows = std::min(PixelCount(*destination) / destination->biWidth, std::int64_t{1} << 31);
     return rows * PaddedRow(destination->biWidth, destination->biBitCount);
 }
 
-bool FrameMatchesSequence(const BITMAPINFOHEADER& source, const BITMAPINFOHEADER& destination,
-                          const BITMAPINFOHEADER& begun) {
-    return destination.biCompression == begun.biCompression && destination.biBitCount == begun.biBitCount &&
-           destination.biWidth == source.biWidth && Magnitude(destination.biHeight) == source.biHeight;
+std::int64_t OutputBufferBytes(const BITMAPINFOHEADER* destination) {
+    const std::int64_t image = OutputImageBytes(destination);
+    if (!destination || destination->biSizeImage == 0) return image;
+    return std::min<std::int64_t>(image, destination->biSizeImage);
 }
 
 std::optional<BITMAPINFOHEADER> CompletedOutput(const BITMAPINFOHEADER& before) {
@@ -125,7 +214,7 @@ std::vector<std::uint8_t> DescribedInfo(const std::vector<std::uint8_t>& before)
     std::memcpy(&info, after.data(), sizeof(info));
     info.dwSize = InfoBytes;
     info.fccType = ICTYPE_VIDEO;
-    info.fccHandler = zodazi::FourccYuy2;
+    info.fccHandler = Yuy2;
     info.dwFlags = VIDCF_TEMPORAL;
     info.dwVersion = 1;
     info.dwVersionICM = ICVERSION;
@@ -136,6 +225,15 @@ std::vector<std::uint8_t> DescribedInfo(const std::vector<std::uint8_t>& before)
     for (std::size_t i = 0; i < sizeof(description); ++i) info.szDescription[i] = static_cast<WCHAR>(description[i]);
     std::memcpy(after.data(), &info, sizeof(info));
     return after;
+}
+
+// fccType is the second field, dwError follows the four 32-bit fields after
+// dwSize, at pointer alignment.
+bool OpenRecordHoldsType(DWORD size) { return size >= 2 * sizeof(DWORD); }
+
+bool OpenRecordHoldsError(DWORD size) {
+    const std::size_t errorAt = (5 * sizeof(DWORD) + alignof(LRESULT) - 1) / alignof(LRESULT) * alignof(LRESULT);
+    return size >= errorAt + sizeof(LRESULT);
 }
 
 bool HasOwnOperation(UINT message) {

@@ -1,6 +1,8 @@
-// What the driver may answer and write, judged from the caller's side: the
-// formats it may admit, the proposal it must make, the description it must
-// give, and the memory a caller owns for a frame.
+// The judge: what the driver must answer and write, stated from the caller's
+// side with a table of its own of the accepted pairs and the size limits,
+// sharing no code with the driver's rules, so that a fault in those rules is
+// not copied into the judge. Every answer of a query, a begin and a frame is
+// expected exactly.
 #pragma once
 
 #include <cstddef>
@@ -18,36 +20,44 @@ struct Rectangles {
     std::int32_t xDst = 0, yDst = 0, dxDst = -1, dyDst = -1;
 };
 
-// The layouts the driver takes as input.
-bool IsInputLayout(DWORD compression);
+// The output a sequence began with, and the input layout it converts.
+struct Begun {
+    DWORD input;
+    BITMAPINFOHEADER output;
+};
 
-// A query without an output header may pass only for a YUY2 or I420 input
-// asked for as a whole.
-bool InputAdmissible(const BITMAPINFOHEADER* source, const Rectangles& rectangles);
+// Whether the pixels a frame hands over are there at all.
+struct PixelsHandedOver {
+    bool source;
+    bool destination;
+};
 
-// A begin may succeed only for an input that passes, asked for as a whole,
-// into a plain 40-byte output header of the same size in a layout that
-// input converts into.
-bool PairAdmissible(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination,
-                    const Rectangles& rectangles);
+// A header's biSize bounds what may be read of it: only one that holds the
+// whole 40-byte record may be judged by its other fields.
+bool HoldsRecord(const BITMAPINFOHEADER& header);
+
+// A proposal is made only for an input header the driver takes.
+bool InputTaken(const BITMAPINFOHEADER* input);
+
+// ICM_DECOMPRESS_QUERY and ICM_DECOMPRESSEX_QUERY.
+LRESULT QueryAnswer(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination, const Rectangles& rectangles);
+// A begin: the query's answer, and no sequence without an output header.
+LRESULT BeginAnswer(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination, const Rectangles& rectangles);
+// A frame, on an idle instance (`begun` null: it begins and ends a sequence
+// of its own) or in a sequence.
+LRESULT FrameAnswer(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination, const Rectangles& rectangles,
+                    PixelsHandedOver pixels, const Begun* begun);
 
 // The frame bytes a header describes: a YUY2 or I420 source frame, an output
 // image of bitmap rows padded to 4 bytes; 0 for a header that describes none.
 std::int64_t SourceFrameBytes(const BITMAPINFOHEADER* source);
 std::int64_t OutputImageBytes(const BITMAPINFOHEADER* destination);
 
-// The source bytes a caller owns: the frame, or less when a nonzero
-// biSizeImage says so.
+// What a careless caller owns, by what its headers say: the source frame and
+// the output image, or less of either when a nonzero biSizeImage says so (a
+// 24-bit frame sized width × height × 3).
 std::int64_t SourceBufferBytes(const BITMAPINFOHEADER* source);
-
-// An I420 frame whose nonzero biSizeImage falls short of the frame: the
-// driver must refuse it.
-bool I420FrameShort(const BITMAPINFOHEADER* source);
-
-// Whether a frame's own output header describes what the sequence begun
-// with `begun` writes, at the frame's size (the sign of the height aside).
-bool FrameMatchesSequence(const BITMAPINFOHEADER& source, const BITMAPINFOHEADER& destination,
-                          const BITMAPINFOHEADER& begun);
+std::int64_t OutputBufferBytes(const BITMAPINFOHEADER* destination);
 
 // The output header a begin must leave (16 or 24 bits a pixel): biSizeImage
 // completed when it was 0, everything else as it was; nothing when the size
@@ -60,6 +70,11 @@ std::optional<BITMAPINFOHEADER> Proposal(const BITMAPINFOHEADER& input);
 // What a caller's ICINFO buffer must hold after a description was given.
 std::vector<std::uint8_t> DescribedInfo(const std::vector<std::uint8_t>& before);
 constexpr std::size_t InfoBytes = 568;
+
+// Whether an ICOPEN record of `size` bytes names a type at all, and holds
+// the dwError that an open reports into.
+bool OpenRecordHoldsType(DWORD size);
+bool OpenRecordHoldsError(DWORD size);
 
 // Messages a stray number may not stand for: those that open or close an
 // instance, and those whose parameters the driver reads.

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <vector>
 
-#include "driver/decoder_instance.h"
 #include "fuzz/caller_memory.h"
 #include "fuzz/driver_calls.h"
 #include "fuzz/expected_answers.h"
@@ -25,29 +24,38 @@ void Open(SessionState& s, Slot& slot) {
         return;
     }
     if (slot.id) return;
+    // Bit 1: a record of the size in bits 2-7, in a block of that size.
+    const DWORD size = flags & 2 ? flags >> 2 : sizeof(ICOPEN);
     ICOPEN open{};
-    open.dwSize = sizeof(open);
+    open.dwSize = size;
     open.fccType = type;
     open.fccHandler = handler;
     open.dwError = UntouchedError;
-    const RecordArgument<ICOPEN> record(open);
-    const Answer answer = Send(0, DRV_OPEN, NoAccessAddress(), record.arg());
-    Require(!answer.routed, "an open is answered by the driver");
-    if (type != ICTYPE_VIDEO) {
-        Require(answer.value == 0 && record.bytes().Unchanged(), "an open of another type fails, dwError untouched");
+    const RecordArgument<ICOPEN> record(open, size);
+    // Opened with the input's settings, as the library opens instances with
+    // its own.
+    const Answer answer = Open(record.get(), {s.level, s.quirk});
+    if (!OpenRecordHoldsType(size) || type != ICTYPE_VIDEO) {
+        Require(answer.value == 0 && record.bytes().Unchanged(),
+                "an open of another type, or of a record too short for one, fails, writing nothing");
         return;
     }
     std::vector<std::uint8_t> expected = record.bytes().before();
-    const LRESULT ok = ICERR_OK;
-    std::memcpy(expected.data() + offsetof(ICOPEN, dwError), &ok, sizeof(ok));
-    Require(answer.value != 0 && static_cast<DWORD_PTR>(answer.value) != LibraryId,
-            "an open of type vidc names an instance");
+    if (OpenRecordHoldsError(size)) {
+        const LRESULT error = s.allocationsFail ? ICERR_MEMORY : ICERR_OK;
+        std::memcpy(expected.data() + offsetof(ICOPEN, dwError), &error, sizeof(error));
+    }
     Require(std::memcmp(record.get(), expected.data(), expected.size()) == 0 &&
                 record.bytes().SurroundingsIntact(),
-            "an open writes only dwError, ICERR_OK");
+            "an open writes only dwError, ICERR_OK or ICERR_MEMORY, and only when the record holds it");
+    if (s.allocationsFail) {
+        Require(answer.value == 0, "an open without memory names no instance");
+        return;
+    }
+    Require(answer.value != 0 && static_cast<DWORD_PTR>(answer.value) != LibraryId,
+            "an open of type vidc names an instance");
     slot = Slot{};
     slot.id = static_cast<DWORD_PTR>(answer.value);
-    reinterpret_cast<zodazi::DecoderInstance*>(slot.id)->kernelLevel = s.level;
 }
 
 void Close(Slot& slot, std::uint8_t variant) {

@@ -38,8 +38,9 @@ def set_header(index, record):
     return op(SET_HEADER) + bytes([index]) + record
 
 
-def open_instance(slot, fcc_type=VIDC, handler=YUY2, no_record=False):
-    return op(OPEN, slot) + bytes([1 if no_record else 0]) + struct.pack('<II', fcc_type, handler)
+def open_instance(slot, fcc_type=VIDC, handler=YUY2, no_record=False, record_size=None):
+    flags = 1 if no_record else 0 if record_size is None else 2 | record_size << 2
+    return op(OPEN, slot) + bytes([flags]) + struct.pack('<II', fcc_type, handler)
 
 
 def frame_fields(source, destination, nulls=0, flags=0):
@@ -161,6 +162,38 @@ def seeds():
     data += op(BEGIN) + bytes([0, 1]) + op(FRAME) + frame_fields(0, 1, nulls=6) + op(FRAME) + frame_fields(0, 1, 1)
     data += op(FRAME) + frame_fields(NO_HEADER, 1) + op(END, variant=1) + op(END, variant=1)
     yield 'hostile-headers', data + op(CLOSE)
+
+    # Careless callers: 24-bit output buffers sized width x height x 3 (22
+    # pixels pad to 68 bytes a row, 66 are given), 12-byte core headers, EX
+    # frames asking for part of a sequence's image, short ICOPEN records.
+    data = (bytes([0])
+            + set_header(0, source_header(YUY2, 22, 4))
+            + set_header(1, header(BI_RGB, 22, 4, 24, 22 * 4 * 3))
+            + set_header(2, header(BI_RGB, 22, -4, 24))
+            + set_header(3, header(YUY2, 22, 4, 16, 176, size=12))
+            + open_instance(0))
+    for way in (op(QUERY) + bytes([0, 1]), op(QUERY_EX) + ex_fields(0, 1), op(BEGIN) + bytes([0, 1]),
+                op(FRAME) + frame_fields(0, 1), op(FRAME_EX) + ex_fields(0, 1),
+                op(QUERY) + bytes([3, 2]), op(GET_FORMAT) + bytes([3, NO_HEADER]), op(GET_FORMAT) + bytes([3, 2]),
+                op(BEGIN) + bytes([3, 2]), op(FRAME) + frame_fields(3, 2), op(FRAME_EX) + ex_fields(3, 2)):
+        data += way
+    data += op(BEGIN) + bytes([0, 2])
+    for way in (op(FRAME) + frame_fields(0, 1), op(FRAME) + frame_fields(3, 2), op(FRAME) + frame_fields(0, 3),
+                op(FRAME_EX) + ex_fields(0, 2, rectangles=(0, 0, -1, -1, 4, 2, 8, 2)),
+                op(FRAME_EX) + ex_fields(0, NO_HEADER, rectangles=(2, 0, 20, 4, 0, 0, -1, -1)),
+                op(FRAME_EX) + ex_fields(0, 2, rectangles=(0, 0, 22, 4, 0, 0, 22, 4))):
+        data += way
+    data += op(END) + op(CLOSE)
+    for size in (0, 4, 7, 8, 20, 24, 27, 28, 32, 36, 52, 56):
+        data += open_instance(1, record_size=size) + op(CLOSE, 1)
+    yield 'careless-callers', data
+
+    # A run in which every allocation fails: no instance opens, every
+    # message after goes to DefDriverProc.
+    yield 'no-memory', (bytes([8])
+                        + set_header(0, source_header(YUY2, 16, 4)) + set_header(1, header(BI_RGB, 16, 4, 24))
+                        + open_instance(0) + open_instance(1, record_size=20) + open_instance(2, record_size=56)
+                        + op(BEGIN) + bytes([0, 1]) + op(FRAME) + frame_fields(0, 1) + op(CLOSE_ALL))
 
     # Description, fixed answers, stray messages, opens that fail, and
     # messages with no instance behind them.

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "fuzz/operations.h"
-#include "host/adapter_probe.h"
 #include "platform/fakes.h"
 
 namespace fuzz {
@@ -24,7 +23,10 @@ public:
         fakes::ResetDriverFakes();
         fakes::SetDefDriverProcAnswer(DefDriverAnswer);
     }
-    ~Session() { CloseAll(state_); }
+    ~Session() {
+        CloseAll(state_);
+        fakes::FailAllocations(false);
+    }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -32,7 +34,9 @@ public:
         const std::uint8_t settings = state_.input.U8();
         const zodazi::CpuLevel asked = static_cast<zodazi::CpuLevel>(settings % 3);
         state_.level = asked > zodazi::DetectedCpuLevel() ? zodazi::DetectedCpuLevel() : asked;
-        zodazi::AdapterQuirkFlag = (settings >> 2) & 1;
+        state_.quirk = (settings >> 2) & 1;
+        state_.allocationsFail = (settings >> 3) & 1;
+        fakes::FailAllocations(state_.allocationsFail);
         for (std::size_t index = 0; !state_.input.AtEnd(); ++index) RunOperation(index, state_.input.U8());
         SetOperation(OperationIndex(), "end of input");
     }

@@ -2,7 +2,8 @@
 // answer and every byte of the caller's memory checked as it comes back.
 //
 // The input is a string of operations. Its first byte picks the kernel level
-// (byte % 3) and the adapter quirk (bit 2). Each operation starts with a
+// (byte % 3), the adapter quirk (bit 2) and whether every allocation fails
+// (bit 3). Each operation starts with a
 // byte whose low four bits name it, bits 4-5 the instance slot, and bits 6-7
 // a variant; its fields follow, little-endian. Headers come from a pool of
 // four 40-byte records that operations fill and refer to (reference & 7:
@@ -16,7 +17,7 @@ namespace fuzz {
 
 enum class Operation : std::uint8_t {
     SetHeader = 0,      // index, 40 header bytes
-    Open = 1,           // flags (bit 0: no ICOPEN record), fccType, fccHandler
+    Open = 1,           // flags (bit 0: no ICOPEN record; bit 1: one of flags >> 2 bytes), fccType, fccHandler
     Close = 2,
     GetInfo = 3,        // flags (bit 0: no ICINFO), size (16 bits)
     Query = 4,          // source reference, destination reference

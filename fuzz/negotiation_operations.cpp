@@ -15,18 +15,15 @@ namespace {
 
 // The answer and the writes of a query, plain or EX.
 void CheckQuery(const Slot& slot, const Answer& answer, const HeaderArgument& source,
-                       const HeaderArgument& destination, const Rectangles& rectangles, bool recordGiven) {
+                const HeaderArgument& destination, const Rectangles& rectangles, bool recordGiven) {
     Require(source.Unchanged() && destination.Unchanged(), "a query writes no header");
     if (!slot.id) {
         Require(answer.routed, "a query without an instance is DefDriverProc's");
         return;
     }
-    Require(!answer.routed && IsQueryAnswer(answer.value), "a query answers OK, BADFORMAT or BADPARAM");
-    if (answer.value != ICERR_OK) return;
-    Require(recordGiven, "a query without its record fails");
-    Require(destination.get() ? PairAdmissible(source.Before(), destination.Before(), rectangles)
-                              : InputAdmissible(source.Before(), rectangles),
-            "a query passes only formats the driver converts");
+    const LRESULT expected =
+        recordGiven ? QueryAnswer(source.Before(), destination.Before(), rectangles) : LRESULT{ICERR_BADPARAM};
+    Require(!answer.routed && answer.value == expected, "a query answers as the rules of the formats say");
 }
 
 }  // namespace
@@ -61,7 +58,7 @@ void GetFormat(SessionState& s, const Slot& slot, std::uint8_t variant) {
         return;
     }
     Require(!answer.routed, "a proposal is answered by the driver");
-    if (!input.Before() || !IsInputLayout(input.Before()->biCompression)) {
+    if (!InputTaken(input.Before())) {
         Require(answer.value == ICERR_BADFORMAT && (!output || output->Unchanged()),
                 "no proposal for an input the driver does not take");
         return;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "driver/fourcc.h"
+#include "converters/conversion_table.h"
 #include "fuzz/message_session.h"
 #include "platform/win_types.h"
 #include "tests/bitmap_headers.h"

@@ -13,11 +13,8 @@ namespace fuzz {
 namespace {
 
 // What a successful begin, explicit or the one a frame on an idle
-// instance runs, must have seen and written.
-void CheckBegun(const HeaderArgument& source, const HeaderArgument& destination,
-                       const Rectangles& rectangles) {
-    Require(PairAdmissible(source.Before(), destination.Before(), rectangles),
-            "a sequence begins only for formats the driver converts");
+// instance runs, must have written.
+void CheckBegun(const HeaderArgument& destination) {
     const std::optional<BITMAPINFOHEADER> completed = CompletedOutput(*destination.Before());
     Require(completed && std::memcmp(destination.get(), &*completed, sizeof(*completed)) == 0 &&
                 destination.TailIntact(),
@@ -31,16 +28,17 @@ void CheckBegin(Slot& slot, const Answer& answer, const HeaderArgument& source,
         Require(answer.routed && destination.Unchanged(), "a begin without an instance is DefDriverProc's");
         return;
     }
-    Require(!answer.routed && IsQueryAnswer(answer.value), "a begin answers OK, BADFORMAT or BADPARAM");
+    const LRESULT expected =
+        recordGiven ? BeginAnswer(source.Before(), destination.Before(), rectangles) : LRESULT{ICERR_BADPARAM};
+    Require(!answer.routed && answer.value == expected, "a begin answers as the rules of the formats say");
     if (answer.value != ICERR_OK) {
         Require(destination.Unchanged(), "a refused begin writes nothing");
         return;
     }
-    Require(recordGiven, "a begin without its record fails");
-    CheckBegun(source, destination, rectangles);
+    CheckBegun(destination);
     slot.active = true;
-    slot.sequenceOutputBytes = OutputImageBytes(destination.Before());
-    slot.sequenceOutput = *destination.Before();
+    slot.begun = {source.Before()->biCompression, *destination.Before()};
+    slot.sequenceOutputBytes = OutputBufferBytes(destination.Before());
 }
 
 }  // namespace
@@ -66,13 +64,13 @@ void RunFrame(SessionState& s, Slot& slot, std::uint8_t variant, const FrameFiel
     const HeaderArgument source(s.Referenced(fields.sourceRef));
     const HeaderArgument destination(s.Referenced(fields.destinationRef));
     const bool inSequence = slot.id && slot.active;
-    // The caller owns the source its header describes (no more than its
-    // biSizeImage says), and the output image of the frame's own output
-    // header, or without one of the header its sequence began with.
+    // The caller owns the source its header describes and the output image
+    // of the frame's own output header, or without one of the header its
+    // sequence began with: no more of either than a nonzero biSizeImage says.
     const PixelArgument sourceBits(SourceBufferBytes(source.Before()), fields.nulls & NullSourceBits,
                                    static_cast<std::uint32_t>(OperationIndex()));
     const PixelArgument destinationBits(
-        destination.Before() ? OutputImageBytes(destination.Before())
+        destination.Before() ? OutputBufferBytes(destination.Before())
                              : inSequence ? slot.sequenceOutputBytes : 0,
         fields.nulls & NullDestinationBits, static_cast<std::uint32_t>(OperationIndex()) + 1);
 
@@ -103,21 +101,18 @@ void RunFrame(SessionState& s, Slot& slot, std::uint8_t variant, const FrameFiel
                 "a frame without an instance is DefDriverProc's");
         return;
     }
-    Require(!answer.routed && IsQueryAnswer(answer.value), "a frame answers OK, BADFORMAT or BADPARAM");
-    if (answer.value != ICERR_OK) {
+    const LRESULT expected =
+        recordGiven ? FrameAnswer(source.Before(), destination.Before(), fields.rectangles,
+                                  {sourceBits.get() != nullptr, destinationBits.get() != nullptr},
+                                  inSequence ? &slot.begun : nullptr)
+                    : LRESULT{ICERR_BADPARAM};
+    Require(!answer.routed && answer.value == expected, "a frame answers as the rules of the formats say");
+    if (answer.value != ICERR_OK)
         Require(destination.Unchanged() && destinationBits.Unchanged(), "a refused frame writes nothing");
-    } else {
-        Require(recordGiven && source.get() && sourceBits.get() && destinationBits.get(),
-                "a frame without its record, source header or pixels converts nothing");
-        Require(!I420FrameShort(source.Before()), "an I420 frame shorter than its biSizeImage converts nothing");
-        Require(!inSequence || !destination.Before() ||
-                    FrameMatchesSequence(*source.Before(), *destination.Before(), slot.sequenceOutput),
-                "a frame in a sequence converts only into the output the sequence began with");
-        if (inSequence)
-            Require(destination.Unchanged(), "a frame in a sequence leaves the output header alone");
-        else
-            CheckBegun(source, destination, fields.rectangles);
-    }
+    else if (inSequence)
+        Require(destination.Unchanged(), "a frame in a sequence leaves the output header alone");
+    else
+        CheckBegun(destination);
     s.WriteBack(fields.destinationRef, destination);
 }
 

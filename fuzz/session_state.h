@@ -21,9 +21,10 @@ constexpr std::size_t HeaderCount = 4;
 struct Slot {
     DWORD_PTR id = 0;
     bool active = false;
-    // What the output header the sequence began with describes.
+    // The sequence's input layout and the output header it began with, and
+    // the output buffer a caller owns by that header.
+    Begun begun{};
     std::int64_t sequenceOutputBytes = 0;
-    BITMAPINFOHEADER sequenceOutput{};
 };
 
 struct FrameFields {
@@ -40,8 +41,11 @@ struct SessionState {
     explicit SessionState(ByteReader& input) : input(input) {}
 
     ByteReader& input;
-    // The level every instance this input opens converts at.
+    // The settings every instance this input opens has.
     zodazi::CpuLevel level = zodazi::CpuLevel::Scalar;
+    bool quirk = false;
+    // Every allocation fails during this input: no instance can open.
+    bool allocationsFail = false;
     Slot slots[SlotCount];
     BITMAPINFOHEADER headers[HeaderCount]{};
 
@@ -52,7 +56,7 @@ struct SessionState {
     // What the driver wrote into a header goes back into the pool, as it
     // would stay in a caller's own record.
     void WriteBack(std::uint8_t ref, const HeaderArgument& header) {
-        if (IsReference(ref)) headers[ref & 7] = *header.get();
+        if (IsReference(ref)) headers[ref & 7] = header.After();
     }
 
     FrameFields ReadFrameFields();

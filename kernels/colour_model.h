@@ -1,8 +1,8 @@
 // The fixed-point BT.601 limited-range transform every row computes: its
-// constants, stated once and at compile time, the constant table built from
-// them, and the per-pixel step that the scalar rows use. Functions here have
-// internal linkage: this header is compiled into files built for different
-// instruction sets, and one copy must never stand in for another.
+// constants, stated once and at compile time, and the per-pixel step that
+// the scalar rows use. Functions here have internal linkage: this header is
+// compiled into files built for different instruction sets, and one copy
+// must never stand in for another.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ struct FixedTerm {
 };
 
 namespace colour {
+namespace {
 
 constexpr FixedTerm Luma{149, 7};        // 149/128
 constexpr FixedTerm BlueFromU{129, 6};   // 129/64: 258/128 would not fit 16 bits
@@ -41,88 +42,8 @@ constexpr bool RedFormsAgree() {
 }
 static_assert(RedFormsAgree(), "the two red-from-Cr forms");
 
+}  // namespace
 }  // namespace colour
-
-// Four 16-bit lanes, lane 0 first in memory; every constant is loaded whole.
-struct alignas(8) Lanes {
-    std::uint16_t lane[4];
-};
-
-struct Yuy2Coefficients {
-    Lanes LumaGain;
-    Lanes GreenOffset;
-    Lanes RedBlueOffsets;
-    Lanes BlueRedOffsets;
-    Lanes LowByteMask;
-    Lanes GreenFromUV;
-    Lanes BlueRedFromUV;
-    Lanes GreenFromVU;
-    Lanes RedBlueFromVU;
-    Lanes Green5Mask;  // bytes F8 F8 F8 F8 00 00 00 00
-    Lanes Green6Mask;  // bytes FC FC FC FC 00 00 00 00
-};
-
-struct I420Coefficients {
-    Lanes LumaGain;
-    Lanes RedFromV;
-    Lanes BlueFromU;
-    Lanes RedOffset;
-    Lanes GreenOffset;
-    Lanes BlueOffset;
-    Lanes GreenFromU;
-    Lanes GreenFromV;
-};
-
-struct CoefficientTableLayout {
-    Yuy2Coefficients yuy2;
-    I420Coefficients i420;
-};
-
-namespace colour {
-
-constexpr Lanes Repeat(int value) {
-    const auto v = static_cast<std::uint16_t>(value);
-    return {{v, v, v, v}};
-}
-
-constexpr Lanes Alternate(int first, int second) {
-    const auto a = static_cast<std::uint16_t>(first), b = static_cast<std::uint16_t>(second);
-    return {{a, b, a, b}};
-}
-
-constexpr Lanes LowHalf(int value) {
-    const auto v = static_cast<std::uint16_t>(value);
-    return {{v, v, 0, 0}};
-}
-
-}  // namespace colour
-
-// The table of four-lane constants, built from the values above.
-inline constexpr CoefficientTableLayout CoefficientTable = {
-    {
-        colour::Repeat(colour::Luma.gain),
-        colour::Repeat(colour::GreenOffset),
-        colour::Alternate(colour::RedOffset, colour::BlueOffset),
-        colour::Alternate(colour::BlueOffset, colour::RedOffset),
-        colour::Repeat(0x00FF),
-        colour::Alternate(colour::GreenFromU.gain, colour::GreenFromV.gain),
-        colour::Alternate(colour::BlueFromU.gain, colour::RedFromVYuy2.gain),
-        colour::Alternate(colour::GreenFromV.gain, colour::GreenFromU.gain),
-        colour::Alternate(colour::RedFromVYuy2.gain, colour::BlueFromU.gain),
-        colour::LowHalf(0xF8F8),
-        colour::LowHalf(0xFCFC),
-    },
-    {
-        colour::Repeat(colour::Luma.gain),
-        colour::Repeat(colour::RedFromV.gain),
-        colour::Repeat(colour::BlueFromU.gain),
-        colour::Repeat(colour::RedOffset),
-        colour::Repeat(colour::GreenOffset),
-        colour::Repeat(colour::BlueOffset),
-        colour::Repeat(colour::GreenFromU.gain),
-        colour::Repeat(colour::GreenFromV.gain),
-    },
-};
 
 namespace {
 

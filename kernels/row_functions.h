@@ -1,6 +1,5 @@
-// The per-row steps that have one variant per instruction set. The kernel
-// table names the variants, and each SIMD variant names the level below for
-// rows narrower than its step; everything else calls through the table.
+// The per-row steps that have one variant per instruction-set level; the
+// kernel table holds a level's variants, and everything calls through it.
 #pragma once
 
 #include <cstdint>
@@ -16,28 +15,5 @@ typedef void (*Yuy2RowFn)(const std::uint8_t* source, std::uint8_t* destination,
 typedef void (*I420RowPairFn)(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma,
                               const std::uint8_t* cb, const std::uint8_t* cr,
                               std::uint8_t* upperRow, std::uint8_t* lowerRow, int width);
-
-#define ZODAZI_DECLARE_ROW_FUNCTIONS                                                          \
-    void Yuy2ToRgb24Row(const std::uint8_t* source, std::uint8_t* destination, int width);  \
-    void Yuy2ToRgb555Row(const std::uint8_t* source, std::uint8_t* destination, int width); \
-    void Yuy2ToRgb565Row(const std::uint8_t* source, std::uint8_t* destination, int width); \
-    void I420ToRgb24RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma,   \
-                            const std::uint8_t* cb, const std::uint8_t* cr,                 \
-                            std::uint8_t* upperRow, std::uint8_t* lowerRow, int width);     \
-    void I420ToRgb555RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma,  \
-                             const std::uint8_t* cb, const std::uint8_t* cr,                \
-                             std::uint8_t* upperRow, std::uint8_t* lowerRow, int width);
-
-namespace scalar {
-ZODAZI_DECLARE_ROW_FUNCTIONS
-}
-namespace sse2 {
-ZODAZI_DECLARE_ROW_FUNCTIONS
-}
-namespace avx2 {
-ZODAZI_DECLARE_ROW_FUNCTIONS
-}
-
-#undef ZODAZI_DECLARE_ROW_FUNCTIONS
 
 }  // namespace zodazi

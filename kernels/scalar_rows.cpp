@@ -1,7 +1,7 @@
 // The scalar reference rows: the colour model's per-pixel step, pixel pair
 // by pixel pair. Every SIMD row must give exactly their bytes.
 #include "kernels/colour_model.h"
-#include "kernels/row_functions.h"
+#include "kernels/level_kernels.h"
 
 namespace zodazi {
 namespace scalar {
@@ -43,27 +43,11 @@ void ConvertI420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lower
 
 }  // namespace
 
-void Yuy2ToRgb24Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
-    ConvertYuy2Row<StoreRgb24Pixel, 3>(source, destination, width);
-}
-
-void Yuy2ToRgb555Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
-    ConvertYuy2Row<StoreRgb555Pixel, 2>(source, destination, width);
-}
-
-void Yuy2ToRgb565Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
-    ConvertYuy2Row<StoreRgb565Pixel, 2>(source, destination, width);
-}
-
-void I420ToRgb24RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
-                        const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
-    ConvertI420RowPair<StoreRgb24Pixel, 3>(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
-}
-
-void I420ToRgb555RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
-                         const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
-    ConvertI420RowPair<StoreRgb555Pixel, 2>(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
-}
+constexpr KernelTable Kernels = {
+    ConvertYuy2Row<StoreRgb24Pixel, 3>,     ConvertYuy2Row<StoreRgb555Pixel, 2>,
+    ConvertYuy2Row<StoreRgb565Pixel, 2>,    ConvertI420RowPair<StoreRgb24Pixel, 3>,
+    ConvertI420RowPair<StoreRgb555Pixel, 2>,
+};
 
 }  // namespace scalar
 }  // namespace zodazi

@@ -11,6 +11,7 @@
 
 namespace zodazi {
 namespace simd {
+namespace {
 
 constexpr int HighHalfGain(FixedTerm term) { return term.gain << (8 - term.shift); }
 
@@ -36,5 +37,6 @@ static_assert(HighMultiplyMatches(colour::GreenFromV), "green from Cr fold");
 // The YUY2 form of red folds to the same factor, so one serves both inputs.
 static_assert(HighHalfGain(colour::RedFromVYuy2) == RedFromVHigh, "red forms fold alike");
 
+}  // namespace
 }  // namespace simd
 }  // namespace zodazi

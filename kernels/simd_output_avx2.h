@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "kernels/simd_rgb16.h"
+
 namespace zodazi {
 namespace avx2 {
 namespace {
@@ -81,29 +83,6 @@ inline void StoreBgr24(__m256i blue, __m256i green, __m256i red, std::uint8_t* o
     Put32<Stores>(out + 64, _mm256_permute2x128_si256(block1, block2, 0x31));
 }
 
-// The two bytes of 16-bit words, from clamped channel bytes, lane by lane.
-// The 16-bit shifts carry bits across byte boundaries; the masks drop them.
-struct WordBytes {
-    __m256i low;
-    __m256i high;
-};
-
-inline WordBytes Rgb555Bytes(__m256i blue, __m256i green, __m256i red) {
-    const __m256i blueBits = _mm256_and_si256(_mm256_srli_epi16(blue, 3), _mm256_set1_epi8(0x1F));
-    const __m256i greenLow = _mm256_and_si256(_mm256_slli_epi16(green, 2), _mm256_set1_epi8(-0x20));
-    const __m256i greenHigh = _mm256_and_si256(_mm256_srli_epi16(green, 6), _mm256_set1_epi8(0x03));
-    const __m256i redBits = _mm256_and_si256(_mm256_srli_epi16(red, 1), _mm256_set1_epi8(0x7C));
-    return {_mm256_or_si256(greenLow, blueBits), _mm256_or_si256(redBits, greenHigh)};
-}
-
-inline WordBytes Rgb565Bytes(__m256i blue, __m256i green, __m256i red) {
-    const __m256i blueBits = _mm256_and_si256(_mm256_srli_epi16(blue, 3), _mm256_set1_epi8(0x1F));
-    const __m256i greenLow = _mm256_and_si256(_mm256_slli_epi16(green, 3), _mm256_set1_epi8(-0x20));
-    const __m256i greenHigh = _mm256_and_si256(_mm256_srli_epi16(green, 5), _mm256_set1_epi8(0x07));
-    const __m256i redBits = _mm256_and_si256(red, _mm256_set1_epi8(-0x08));
-    return {_mm256_or_si256(greenLow, blueBits), _mm256_or_si256(redBits, greenHigh)};
-}
-
 // The words of pixels whose bytes come in pair order:
 // `first` holds each half's pixels 0-7, `second` its pixels 8-15, each in
 // memory order.
@@ -112,7 +91,7 @@ struct WordHalves {
     __m256i second;
 };
 
-inline WordHalves WordsInPixelOrder(const WordBytes& words) {
+inline WordHalves WordsInPixelOrder(const simd::WordBytes<32>& words) {
     const __m256i even = _mm256_unpacklo_epi8(words.low, words.high);
     const __m256i odd = _mm256_unpackhi_epi8(words.low, words.high);
     return {_mm256_unpacklo_epi16(even, odd), _mm256_unpackhi_epi16(even, odd)};

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "kernels/simd_colour_sse2.h"
+#include "kernels/simd_rgb16.h"
 
 namespace zodazi {
 namespace sse2 {
@@ -101,8 +102,6 @@ struct Rgb16Words {
     __m128i second;
 };
 
-inline __m128i ByteMask(int mask) { return _mm_set1_epi8(static_cast<char>(mask)); }
-
 // Low and high word bytes, even pixels in the low eight bytes, into words
 // in pixel order.
 inline Rgb16Words WordsFromBytes(__m128i low, __m128i high) {
@@ -114,26 +113,15 @@ inline Rgb16Words WordsFromBytes(__m128i low, __m128i high) {
     return words;
 }
 
-// Each byte of the words is built from whole channel bytes, with 16-bit
-// shifts; the bits they carry across into the neighbouring byte are masked
-// off. RGB555 low byte: green bits 3-5 over blue >> 3; high byte: red >> 3
-// over green bits 6-7.
+// The words' bytes by the formulas every level shares (simd_rgb16.h).
 inline Rgb16Words PackRgb555Words(const ChannelBytes& c) {
-    const __m128i low = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(c.green, 2), ByteMask(0xE0)),
-                                     _mm_and_si128(_mm_srli_epi16(c.blue, 3), ByteMask(0x1F)));
-    const __m128i high = _mm_or_si128(_mm_srli_epi16(_mm_and_si128(c.red, ByteMask(0xF8)), 1),
-                                      _mm_and_si128(_mm_srli_epi16(c.green, 6), ByteMask(0x03)));
-    return WordsFromBytes(low, high);
+    const simd::WordBytes<16> bytes = simd::Rgb555Bytes(c.blue, c.green, c.red);
+    return WordsFromBytes(bytes.low, bytes.high);
 }
 
-// RGB565 low byte: green bits 2-4 over blue >> 3; high byte: the top five
-// bits of red over green bits 5-7.
 inline Rgb16Words PackRgb565Words(const ChannelBytes& c) {
-    const __m128i low = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(c.green, 3), ByteMask(0xE0)),
-                                     _mm_and_si128(_mm_srli_epi16(c.blue, 3), ByteMask(0x1F)));
-    const __m128i high = _mm_or_si128(_mm_and_si128(c.red, ByteMask(0xF8)),
-                                      _mm_and_si128(_mm_srli_epi16(c.green, 5), ByteMask(0x07)));
-    return WordsFromBytes(low, high);
+    const simd::WordBytes<16> bytes = simd::Rgb565Bytes(c.blue, c.green, c.red);
+    return WordsFromBytes(bytes.low, bytes.high);
 }
 
 inline void Store16(std::uint8_t* out, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), value); }

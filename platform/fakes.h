@@ -41,6 +41,11 @@ int ThreadYields();
 // Resets the DefDriverProc, critical-section and yield fakes.
 void ResetDriverFakes();
 
+// While set, every HeapAlloc fails, as when no memory is left.
+void FailAllocations(bool fail);
+// Blocks HeapAlloc handed out and HeapFree did not take back.
+int LiveAllocations();
+
 // GetVersionExA, given a record whose size field is right, fills
 // dwPlatformId with platformId and answers answer; a failing query still
 // writes the field when writesOnFailure is set. A record of another size

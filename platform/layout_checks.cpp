@@ -45,6 +45,7 @@ static_assert(SameGuid(header_guids::GUID_DEVCLASS_DISPLAY, zodazi_native::GUID_
               "GUID_DEVCLASS_DISPLAY");
 static_assert(std::is_same<HDEVINFO, zodazi_native::HDEVINFO>::value, "HDEVINFO");
 static_assert(std::is_same<HANDLE, zodazi_native::HANDLE>::value, "HANDLE");
+static_assert(sizeof(SIZE_T) == sizeof(zodazi_native::SIZE_T) && std::is_unsigned<SIZE_T>::value, "SIZE_T");
 
 #define SAME_FIELD(record, field)                                                              \
     static_assert(offsetof(record, field) == offsetof(zodazi_native::record, field), #record "." #field); \

@@ -29,6 +29,11 @@ void DeleteCriticalSection(CRITICAL_SECTION* section);
 // Gives the rest of the time slice to another ready thread.
 BOOL SwitchToThread();
 
+// The process's heap; natively the C runtime's, failing when tests ask.
+HANDLE GetProcessHeap();
+LPVOID HeapAlloc(HANDLE hHeap, DWORD dwFlags, SIZE_T dwBytes);
+BOOL HeapFree(HANDLE hHeap, DWORD dwFlags, LPVOID lpMem);
+
 LRESULT DefDriverProc(DWORD_PTR dwDriverIdentifier, HDRVR hdrvr, UINT uMsg, LPARAM lParam1, LPARAM lParam2);
 
 // The calling thread's last error, as the platform keeps it.

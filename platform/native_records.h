@@ -23,6 +23,7 @@ typedef std::intptr_t LPARAM;
 typedef std::uintptr_t WPARAM;
 typedef std::intptr_t LRESULT;
 typedef std::uintptr_t DWORD_PTR;
+typedef std::uintptr_t SIZE_T;
 typedef void* LPVOID;
 typedef void* HANDLE;
 typedef struct HDRVR__* HDRVR;

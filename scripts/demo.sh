@@ -77,7 +77,8 @@ decode() {
     local arch=$1 layout rates
     wine_env "$zodazi_shared_prefix"
     for layout in "${layouts[@]}"; do
-        player "$arch" "$(movie_name "$layout" "$movie_size")" "$out/$arch-$layout-" --output all --frames first --passes 3
+        player "$arch" "$(movie_name "$layout" "$movie_size")" "$out/$arch-$layout-" --output all --frames first \
+            --passes 3
     done
     rates=$(sed -n 's/^.* -> .*: [0-9]* of [0-9]* frames, \([0-9]*\) fps .*, row level \(.*\)$/\1 \2/p' \
         "$logs/$arch-decoding.log" | sort -n)

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "driver/fourcc.h"
+#include "converters/conversion_table.h"
 #include "platform/win_types.h"
 
 namespace driver_test {

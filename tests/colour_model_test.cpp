@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <initializer_list>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,30 +83,52 @@ struct Variant {
 template <typename RowFn>
 struct SweptKernel {
     const char* name;
-    Kernel kernel;
     Output output;
     RowFn zodazi::KernelTable::*entry;
 };
 
-// Every variant to check of each kernel.
+// The variant of each kernel at `level`, of those to check there; when there
+// is none, why.
 template <typename RowFn>
-std::vector<Variant<RowFn>> VariantsOf(std::initializer_list<SweptKernel<RowFn>> kernels) {
+std::vector<Variant<RowFn>> VariantsOf(CpuLevel level, std::initializer_list<SweptKernel<RowFn>> kernels,
+                                       std::string& notChecked) {
     std::vector<Variant<RowFn>> variants;
     for (const SweptKernel<RowFn>& k : kernels) {
-        for (const CpuLevel level : LevelsToCheck(k.kernel)) {
-            variants.push_back({k.name, level, zodazi::SelectKernels(level).*k.entry, k.output});
-        }
+        notChecked = NotCheckedBecause(Kernel(k.entry), level);
+        if (notChecked.empty()) variants.push_back({k.name, level, zodazi::SelectKernels(level).*k.entry, k.output});
     }
+    if (!variants.empty()) notChecked.clear();
     return variants;
 }
 
+// One sweep per level, so that a level the processor does not run shows as
+// skipped.
+struct SweptLevel {
+    CpuLevel level;
+};
+
+void PrintTo(SweptLevel swept, std::ostream* out) { *out << LevelName(swept.level); }
+
+std::vector<SweptLevel> SweptLevels() {
+    std::vector<SweptLevel> levels;
+    for (const CpuLevel level : AllLevels) levels.push_back({level});
+    return levels;
+}
+
+class ColourSweep : public ::testing::TestWithParam<SweptLevel> {};
+
+#define SWEPT_VARIANTS(RowFn, ...)                                                            \
+    const CpuLevel level = GetParam().level;                                                  \
+    std::string notChecked;                                                                   \
+    auto variants = VariantsOf<RowFn>(level, {__VA_ARGS__}, notChecked);                      \
+    if (variants.empty()) GTEST_SKIP() << LevelName(level) << " not checked: " << notChecked
+
 // One YUY2 row per (U, V): luma 0 to 255, every pair carrying that U and V.
-TEST(ColourModel, EveryTripleThroughEveryYuy2RowVariant) {
-    auto variants = VariantsOf<zodazi::Yuy2RowFn>({
-        {"Yuy2ToRgb24", Kernel::Yuy2ToRgb24, Output::Rgb24, &zodazi::KernelTable::yuy2ToRgb24},
-        {"Yuy2ToRgb555", Kernel::Yuy2ToRgb555, Output::Rgb555, &zodazi::KernelTable::yuy2ToRgb555},
-        {"Yuy2ToRgb565", Kernel::Yuy2ToRgb565, Output::Rgb565, &zodazi::KernelTable::yuy2ToRgb565},
-    });
+TEST_P(ColourSweep, EveryTripleThroughEveryYuy2RowVariant) {
+    SWEPT_VARIANTS(zodazi::Yuy2RowFn,
+        {"Yuy2ToRgb24", Output::Rgb24, &zodazi::KernelTable::yuy2ToRgb24},
+        {"Yuy2ToRgb555", Output::Rgb555, &zodazi::KernelTable::yuy2ToRgb555},
+        {"Yuy2ToRgb565", Output::Rgb565, &zodazi::KernelTable::yuy2ToRgb565});
 
     std::uint8_t source[SweepWidth * 2];
     std::uint8_t actual[SweepWidth * 3];
@@ -129,11 +152,10 @@ TEST(ColourModel, EveryTripleThroughEveryYuy2RowVariant) {
 
 // One row pair per (U, V): the upper row luma 0 to 255, the lower 255 to 0,
 // every chroma sample that U and V.
-TEST(ColourModel, EveryTripleThroughEveryI420RowVariant) {
-    auto variants = VariantsOf<zodazi::I420RowPairFn>({
-        {"I420ToRgb24", Kernel::I420ToRgb24, Output::Rgb24, &zodazi::KernelTable::i420ToRgb24},
-        {"I420ToRgb555", Kernel::I420ToRgb555, Output::Rgb555, &zodazi::KernelTable::i420ToRgb555},
-    });
+TEST_P(ColourSweep, EveryTripleThroughEveryI420RowVariant) {
+    SWEPT_VARIANTS(zodazi::I420RowPairFn,
+        {"I420ToRgb24", Output::Rgb24, &zodazi::KernelTable::i420ToRgb24},
+        {"I420ToRgb555", Output::Rgb555, &zodazi::KernelTable::i420ToRgb555});
 
     std::uint8_t upperLuma[SweepWidth], lowerLuma[SweepWidth];
     for (int x = 0; x < SweepWidth; ++x) {
@@ -162,6 +184,93 @@ TEST(ColourModel, EveryTripleThroughEveryI420RowVariant) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ColourModel, ColourSweep, ::testing::ValuesIn(SweptLevels()),
+                         [](const ::testing::TestParamInfo<SweptLevel>& info) {
+                             return std::string(LevelName(info.param.level));
+                         });
+
+// CoefficientTable: the colour model's constants as four-lane entries, the
+// form a row on 64-bit registers loads whole. The rows build their own
+// constants from the same values (simd_gains.h); the table is built here
+// from them, so that checking its lanes checks those values.
+namespace colour = zodazi::colour;
+
+// Four 16-bit lanes, lane 0 first in memory.
+struct alignas(8) Lanes {
+    std::uint16_t lane[4];
+};
+
+struct Yuy2Coefficients {
+    Lanes LumaGain;
+    Lanes GreenOffset;
+    Lanes RedBlueOffsets;
+    Lanes BlueRedOffsets;
+    Lanes LowByteMask;
+    Lanes GreenFromUV;
+    Lanes BlueRedFromUV;
+    Lanes GreenFromVU;
+    Lanes RedBlueFromVU;
+    Lanes Green5Mask;  // bytes F8 F8 F8 F8 00 00 00 00
+    Lanes Green6Mask;  // bytes FC FC FC FC 00 00 00 00
+};
+
+struct I420Coefficients {
+    Lanes LumaGain;
+    Lanes RedFromV;
+    Lanes BlueFromU;
+    Lanes RedOffset;
+    Lanes GreenOffset;
+    Lanes BlueOffset;
+    Lanes GreenFromU;
+    Lanes GreenFromV;
+};
+
+struct CoefficientTableLayout {
+    Yuy2Coefficients yuy2;
+    I420Coefficients i420;
+};
+
+constexpr Lanes Repeat(int value) {
+    const auto v = static_cast<std::uint16_t>(value);
+    return {{v, v, v, v}};
+}
+
+constexpr Lanes Alternate(int first, int second) {
+    const auto a = static_cast<std::uint16_t>(first), b = static_cast<std::uint16_t>(second);
+    return {{a, b, a, b}};
+}
+
+constexpr Lanes LowHalf(int value) {
+    const auto v = static_cast<std::uint16_t>(value);
+    return {{v, v, 0, 0}};
+}
+
+constexpr CoefficientTableLayout CoefficientTable = {
+    {
+        Repeat(colour::Luma.gain),
+        Repeat(colour::GreenOffset),
+        Alternate(colour::RedOffset, colour::BlueOffset),
+        Alternate(colour::BlueOffset, colour::RedOffset),
+        Repeat(0x00FF),
+        Alternate(colour::GreenFromU.gain, colour::GreenFromV.gain),
+        Alternate(colour::BlueFromU.gain, colour::RedFromVYuy2.gain),
+        Alternate(colour::GreenFromV.gain, colour::GreenFromU.gain),
+        Alternate(colour::RedFromVYuy2.gain, colour::BlueFromU.gain),
+        LowHalf(0xF8F8),
+        LowHalf(0xFCFC),
+    },
+    {
+        Repeat(colour::Luma.gain),
+        Repeat(colour::RedFromV.gain),
+        Repeat(colour::BlueFromU.gain),
+        Repeat(colour::RedOffset),
+        Repeat(colour::GreenOffset),
+        Repeat(colour::BlueOffset),
+        Repeat(colour::GreenFromU.gain),
+        Repeat(colour::GreenFromV.gain),
+    },
+};
 
 // The constant table as the kernels' lane sequences read it: entries of four
 // 16-bit lanes, 8 bytes each and aligned to 8, lane 0 first and low byte
@@ -194,8 +303,7 @@ TEST(ColourModel, CoefficientTableHoldsTheModelsLanes) {
     std::vector<Entry> expected(std::begin(yuy2), std::end(yuy2));
     expected.insert(expected.end(), std::begin(i420), std::end(i420));
 
-    using zodazi::CoefficientTable;
-    EXPECT_EQ(alignof(zodazi::Lanes), 8u);
+    EXPECT_EQ(alignof(Lanes), 8u);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&CoefficientTable) % 8, 0u);
     ASSERT_EQ(sizeof(CoefficientTable), expected.size() * 8);
     EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&CoefficientTable.i420) -

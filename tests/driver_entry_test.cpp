@@ -31,7 +31,7 @@ TEST_F(DriverEntry, DriverMessagesAnsweredWhateverTheIdentifier) {
         }
     }
     EXPECT_TRUE(fakes::DefDriverProcCalls().empty());
-    EXPECT_EQ(instance->active, 0);
+    EXPECT_FALSE(instance.WasActive());
 }
 
 TEST_F(DriverEntry, OpenWithoutRecordAnswersAllOnesAndClosesWithOne) {
@@ -68,8 +68,7 @@ TEST_F(DriverEntry, OpenAcceptsOnlyTheExactVideoType) {
             EXPECT_NE(id, 0) << std::hex << c.fccType;
             EXPECT_NE(id, -1);
             EXPECT_EQ(open.dwError, ICERR_OK);
-            auto* instance = reinterpret_cast<zodazi::DecoderInstance*>(id);
-            EXPECT_EQ(instance->active, 0);
+            EXPECT_EQ(DriverProc(static_cast<DWORD_PTR>(id), SomeDriver, ICM_DECOMPRESS_END, 0, 0), ICERR_ERROR);
             EXPECT_EQ(DriverProc(static_cast<DWORD_PTR>(id), SomeDriver, DRV_CLOSE, 0, 0), 1);
         } else {
             EXPECT_EQ(id, 0) << std::hex << c.fccType;
@@ -131,7 +130,7 @@ TEST_F(DriverEntry, InstanceTableGivesFixedAnswers) {
         EXPECT_EQ(DriverProc(instance.id(), SomeDriver, message, 1, 3), ICERR_UNSUPPORTED) << std::hex << message;
     }
     EXPECT_TRUE(fakes::DefDriverProcCalls().empty());
-    EXPECT_EQ(instance->active, 0);
+    EXPECT_FALSE(instance.WasActive());
 }
 
 // The platform always passes a record with these; a stray caller may not.
@@ -140,13 +139,28 @@ TEST_F(DriverEntry, RecordMessagesWithoutRecordAnswerBadParam) {
     for (const UINT message : {ICM_DECOMPRESS, ICM_DECOMPRESSEX_QUERY, ICM_DECOMPRESSEX_BEGIN, ICM_DECOMPRESSEX}) {
         EXPECT_EQ(instance.Send(message, 0, 0), ICERR_BADPARAM) << std::hex << message;
     }
-    EXPECT_EQ(instance->active, 0);
+    EXPECT_FALSE(instance.WasActive());
     // The header messages take their headers directly: a missing input is a
     // format the decoder does not take.
     EXPECT_EQ(instance.Send(ICM_DECOMPRESS_QUERY, 0, 0), ICERR_BADFORMAT);
     EXPECT_EQ(instance.Send(ICM_DECOMPRESS_BEGIN, 0, 0), ICERR_BADFORMAT);
     EXPECT_EQ(instance.Send(ICM_DECOMPRESS_GET_FORMAT, 0, 0), ICERR_BADFORMAT);
-    EXPECT_EQ(instance->active, 0);
+    EXPECT_FALSE(instance.WasActive());
+}
+
+// No memory for the instance: nothing opens, and dwError says why.
+TEST_F(DriverEntry, OpenWithoutMemoryAnswersZeroAndMemoryError) {
+    ICOPEN open{};
+    open.dwSize = sizeof(open);
+    open.fccType = ICTYPE_VIDEO;
+    open.dwError = 0x77;
+    const int live = fakes::LiveAllocations();
+    fakes::FailAllocations(true);
+    const LRESULT id = DriverProc(0, SomeDriver, DRV_OPEN, 0, Arg(&open));
+    fakes::FailAllocations(false);
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(open.dwError, ICERR_MEMORY);
+    EXPECT_EQ(fakes::LiveAllocations(), live);
 }
 
 TEST_F(DriverEntry, CloseDuringSequenceDestroysTheInstance) {
@@ -158,9 +172,9 @@ TEST_F(DriverEntry, CloseDuringSequenceDestroysTheInstance) {
     BITMAPINFOHEADER input = Yuy2(320, 240);
     BITMAPINFOHEADER output = Rgb(320, 240, 24);
     ASSERT_EQ(DriverProc(id, SomeDriver, ICM_DECOMPRESS_BEGIN, Arg(&input), Arg(&output)), ICERR_OK);
-    ASSERT_EQ(reinterpret_cast<zodazi::DecoderInstance*>(id)->active, 1);
-    // The leak checker of the sanitizer build proves the instance is freed.
+    const int live = fakes::LiveAllocations();
     EXPECT_EQ(DriverProc(id, SomeDriver, DRV_CLOSE, 0, 0), 1);
+    EXPECT_EQ(fakes::LiveAllocations(), live - 1);
     EXPECT_TRUE(fakes::DefDriverProcCalls().empty());
 }
 

@@ -6,42 +6,20 @@
 #include <vector>
 
 #include "tests/driver_test_support.h"
-#include "tests/guarded_buffer.h"
+#include "tests/guarded_caller.h"
 
 namespace driver_test {
 namespace {
 
 using kernel_test::FaultNote;
-using kernel_test::Guard;
-using kernel_test::GuardedBuffer;
 
 constexpr std::uint8_t Prefill = 0xC3;
-
-// A header in memory of its own, ending at a no-access page.
-class GuardedHeader {
-public:
-    explicit GuardedHeader(const BITMAPINFOHEADER& header) : memory_(sizeof(header), Guard::PageAfter) {
-        std::memcpy(memory_.data(), &header, sizeof(header));
-    }
-    BITMAPINFOHEADER* get() const { return reinterpret_cast<BITMAPINFOHEADER*>(memory_.data()); }
-
-private:
-    GuardedBuffer memory_;
-};
 
 bool AllAre(const std::uint8_t* bytes, std::size_t size, std::uint8_t value, std::size_t from = 0) {
     for (std::size_t i = from; i < size; ++i)
         if (bytes[i] != value) return false;
     return true;
 }
-
-// Pixels ending at a no-access page.
-struct GuardedPixels {
-    GuardedPixels(std::size_t size, std::uint8_t fill) : memory(size, Guard::PageAfter) {
-        std::memset(memory.data(), fill, size);
-    }
-    GuardedBuffer memory;
-};
 
 LRESULT SendFrame(const OpenInstance& instance, BITMAPINFOHEADER* source, const void* sourceBits,
                   BITMAPINFOHEADER* destination, void* destinationBits, bool ex) {
@@ -83,9 +61,9 @@ FrameOutcome SendShortSourceFrame(const ShortSourceFrame& f, const std::string& 
     const FaultNote note(name);
     FrameOutcome outcome;
     outcome.answer =
-        SendFrame(instance, source.get(), sourceBits.memory.data(), output.get(), destination.memory.data(), f.ex);
-    outcome.activeAfter = instance->active;
-    outcome.destination.assign(destination.memory.data(), destination.memory.data() + destination.memory.size());
+        SendFrame(instance, source.get(), sourceBits.data(), output.get(), destination.data(), f.ex);
+    outcome.activeAfter = instance.WasActive() ? 1 : 0;
+    outcome.destination.assign(destination.data(), destination.data() + destination.size());
     return outcome;
 }
 
@@ -183,7 +161,6 @@ TEST(FrameBounds, ActiveFrameOutputHeaderMustMatchTheSequence) {
             BITMAPINFOHEADER input = c.layout == FourccI420 ? I420(320, 240) : Yuy2(320, 240);
             BITMAPINFOHEADER begun = c.begun;
             ASSERT_EQ(instance.Begin(&input, &begun), ICERR_OK) << name;
-            const zodazi::FrameConverter converter = instance->converter;
             GuardedHeader source(input);
             GuardedPixels sourceBits(input.biSizeImage, 0x80);
             // The buffer the frame's own header describes, nothing more.
@@ -192,13 +169,12 @@ TEST(FrameBounds, ActiveFrameOutputHeaderMustMatchTheSequence) {
             GuardedPixels destination(static_cast<std::size_t>(rows) * c.frame.biWidth * c.frame.biBitCount / 8,
                                       Prefill);
             const FaultNote note(name);
-            EXPECT_EQ(SendFrame(instance, source.get(), sourceBits.memory.data(), frame.get(),
-                                destination.memory.data(), ex),
+            EXPECT_EQ(SendFrame(instance, source.get(), sourceBits.data(), frame.get(),
+                                destination.data(), ex),
                       c.answer)
                 << name;
-            EXPECT_EQ(AllAre(destination.memory.data(), destination.memory.size(), Prefill), c.answer != ICERR_OK) << name;
-            EXPECT_EQ(instance->active, 1) << name;
-            EXPECT_EQ(instance->converter, converter) << name;
+            EXPECT_EQ(AllAre(destination.data(), destination.size(), Prefill), c.answer != ICERR_OK) << name;
+            EXPECT_TRUE(instance.WasActive()) << name;
         }
     }
 }

@@ -261,7 +261,7 @@ TEST_F(FormatQuery, QueryChangesNothing) {
     EXPECT_EQ(instance.Query(&input, &output), ICERR_OK);
     EXPECT_EQ(std::memcmp(&input, &inputBefore, sizeof(input)), 0);
     EXPECT_EQ(std::memcmp(&output, &outputBefore, sizeof(output)), 0);
-    EXPECT_EQ(instance->active, 0);
+    EXPECT_FALSE(instance.WasActive());
 }
 
 class ProposedFormat : public DriverTest {

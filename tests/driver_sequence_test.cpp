@@ -11,8 +11,6 @@
 namespace driver_test {
 namespace {
 
-using zodazi::FrameConverter;
-
 class DecompressSequence : public DriverTest {
 protected:
     OpenInstance instance;
@@ -63,43 +61,26 @@ TEST_F(DecompressSequence, BeginCompletesAMissingImageSize) {
     }
 }
 
-TEST_F(DecompressSequence, ConverterChosenByLayoutsOrientationAndQuirk) {
-    struct Case {
-        DWORD layout;
-        DWORD compression;
-        WORD bitCount;
-        std::int32_t quirk;
-        FrameConverter bottomUp;
-        FrameConverter topDown;
-    };
-    const Case cases[] = {
-        {FourccYuy2, BI_RGB, 24, 0, zodazi::Yuy2ToRgb24BottomUp, zodazi::Yuy2ToRgb24TopDown},
-        {FourccYuy2, BI_RGB, 24, 1, zodazi::Yuy2ToRgb24BottomUp, zodazi::Yuy2ToRgb24TopDown},
-        {FourccYuy2, BI_RGB, 16, 0, zodazi::Yuy2ToRgb555BottomUp, zodazi::Yuy2ToRgb555TopDown},
-        {FourccYuy2, BI_RGB, 16, 1, zodazi::Yuy2ToRgb555BottomUp, zodazi::Yuy2ToRgb555TopDown},
-        {FourccYuy2, BI_BITFIELDS, 16, 0, zodazi::Yuy2ToRgb565BottomUp, zodazi::Yuy2ToRgb565TopDown},
-        {FourccYuy2, BI_BITFIELDS, 16, 1, zodazi::Yuy2ToRgb555BottomUp, zodazi::Yuy2ToRgb555TopDown},
-        {FourccYuy2, BI_BITFIELDS, 16, -7, zodazi::Yuy2ToRgb555BottomUp, zodazi::Yuy2ToRgb555TopDown},
-        {FourccYuy2, FourccYuy2, 16, 0, zodazi::CopyFrame, zodazi::CopyFrame},
-        {FourccYuy2, FourccYuy2, 16, 1, zodazi::CopyFrame, zodazi::CopyFrame},
-        {FourccI420, BI_RGB, 24, 0, zodazi::I420ToRgb24BottomUp, zodazi::I420ToRgb24TopDown},
-        {FourccI420, BI_RGB, 24, 1, zodazi::I420ToRgb24BottomUp, zodazi::I420ToRgb24TopDown},
-        {FourccI420, BI_RGB, 16, 0, zodazi::I420ToRgb555BottomUp, zodazi::I420ToRgb555TopDown},
-        {FourccI420, BI_RGB, 16, 1, zodazi::I420ToRgb555BottomUp, zodazi::I420ToRgb555TopDown},
-    };
-    for (const Case& c : cases) {
-        const QuirkSetting quirk(c.quirk);
-        const BITMAPINFOHEADER input = Header(c.layout, 320, 240, 16);
-        for (const LONG height : {240, -240}) {
-            BITMAPINFOHEADER output = Header(c.compression, 320, height, c.bitCount);
-            ASSERT_EQ(instance.Begin(&input, &output), ICERR_OK);
-            EXPECT_EQ(instance->active, 1);
-            EXPECT_EQ(instance->converter, height > 0 ? c.bottomUp : c.topDown)
-                << std::hex << c.layout << " to " << c.compression << std::dec << "/" << c.bitCount << " quirk "
-                << c.quirk << " h " << height;
-        }
-        EXPECT_EQ(instance.End(), ICERR_OK);
+// Pixel value of white (Y 235) and black (Y 16) in each output layout.
+struct OutputPixels {
+    std::vector<std::uint8_t> white;
+    std::vector<std::uint8_t> black;
+};
+const OutputPixels Rgb24Pixels{{0xFE, 0xFF, 0xFE}, {0, 0, 0}};
+const OutputPixels Rgb555Pixels{{0xFF, 0x7F}, {0, 0}};
+const OutputPixels Rgb565Pixels{{0xFF, 0xFF}, {0, 0}};
+
+// Picture row r is white when r is even, black when odd, in the output
+// orientation; each row padded with zeros to a multiple of 4 bytes.
+std::vector<std::uint8_t> StripedOutput(const OutputPixels& pixels, int width, int height, bool bottomUp) {
+    std::vector<std::uint8_t> output;
+    for (int row = 0; row < height; ++row) {
+        const int pictureRow = bottomUp ? height - 1 - row : row;
+        const std::vector<std::uint8_t>& pixel = pictureRow % 2 == 0 ? pixels.white : pixels.black;
+        for (int x = 0; x < width; ++x) output.insert(output.end(), pixel.begin(), pixel.end());
+        while (output.size() % 4 != 0) output.push_back(0);
     }
+    return output;
 }
 
 // Each script starts on a fresh, idle instance.
@@ -157,7 +138,13 @@ TEST(DecompressStates, EveryTransition) {
                     break;
             }
             EXPECT_EQ(answer, step.answer) << script.name << ", step " << i;
-            EXPECT_EQ(instance->active, step.activeAfter) << script.name << ", step " << i;
+            // An end tells the state; a running sequence is begun again.
+            BITMAPINFOHEADER begun = Rgb(width, height, 24);
+            const bool active = instance.WasActive();
+            if (active) {
+                ASSERT_EQ(instance.Begin(&input, &begun), ICERR_OK);
+            }
+            EXPECT_EQ(active, step.activeAfter != 0) << script.name << ", step " << i;
             EXPECT_EQ(pixels.FirstWrittenFrom(0), step.converts ? 0 : -1) << script.name << ", step " << i;
             EXPECT_TRUE(pixels.TailUntouched()) << script.name << ", step " << i;
         }
@@ -174,9 +161,14 @@ TEST_F(DecompressSequence, RefusedBeginKeepsTheRunningSequence) {
     EXPECT_EQ(instance.Begin(&input, nullptr), ICERR_BADFORMAT);
     BITMAPINFOHEADER topDownInput = Yuy2(320, -240);
     EXPECT_EQ(instance.Begin(&topDownInput, &output), ICERR_BADPARAM);
-    EXPECT_EQ(instance->active, 1);
-    EXPECT_EQ(instance->converter, zodazi::Yuy2ToRgb24BottomUp);
     EXPECT_EQ(refused.biSizeImage, 0u);
+    // The first sequence still serves the frames: bottom-up RGB24.
+    const std::vector<std::uint8_t> source = Yuy2Frame(320, 240, {235, 16});
+    GuardedOutput pixels(320 * 240 * 3);
+    EXPECT_EQ(instance.Frame(&input, source.data(), nullptr, pixels.data()), ICERR_OK);
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels.data(), pixels.data() + 320 * 240 * 3),
+              StripedOutput(Rgb24Pixels, 320, 240, true));
+    EXPECT_TRUE(instance.WasActive());
 }
 
 // Without an output header there is nothing to choose a converter for.
@@ -186,14 +178,14 @@ TEST_F(DecompressSequence, NoOutputHeaderNeverBegins) {
     GuardedOutput pixels(4 * 2 * 3);
 
     EXPECT_EQ(instance.Begin(&input, nullptr), ICERR_BADFORMAT);
-    EXPECT_EQ(instance->active, 0);
+    EXPECT_FALSE(instance.WasActive());
     ICDECOMPRESSEX record = ExRecord(&input, source.data(), nullptr, pixels.data());
     EXPECT_EQ(instance.Send(ICM_DECOMPRESSEX_BEGIN, Arg(&record), sizeof(record)), ICERR_BADFORMAT);
-    EXPECT_EQ(instance->active, 0);
+    EXPECT_FALSE(instance.WasActive());
     EXPECT_EQ(instance.Send(ICM_DECOMPRESSEX, Arg(&record), sizeof(record)), ICERR_BADFORMAT);
-    EXPECT_EQ(instance->active, 0);
+    EXPECT_FALSE(instance.WasActive());
     EXPECT_EQ(instance.Frame(&input, source.data(), nullptr, pixels.data()), ICERR_BADFORMAT);
-    EXPECT_EQ(instance->active, 0);
+    EXPECT_FALSE(instance.WasActive());
     EXPECT_TRUE(pixels.Untouched());
 }
 
@@ -218,7 +210,7 @@ TEST_F(DecompressSequence, FrameWithoutHeaderOrPixelsIsRefused) {
 
         EXPECT_TRUE(pixels.Untouched()) << "active " << active;
         EXPECT_EQ(output.biSizeImage, 0u) << "active " << active;
-        EXPECT_EQ(instance->active, active ? 1 : 0);
+        EXPECT_EQ(instance.WasActive(), active);
     }
 }
 
@@ -263,7 +255,6 @@ TEST_F(DecompressSequence, ActiveFrameMustFitTheSequence) {
             GuardedOutput pixels(16 * 8 * 3);
             EXPECT_EQ(instance.Frame(&frame, source.data(), &output, pixels.data()), ICERR_BADFORMAT) << c->name;
             EXPECT_TRUE(pixels.Untouched()) << c->name;
-            EXPECT_EQ(instance->active, 1) << c->name;
         }
         GuardedOutput pixels(16 * 8 * 3);
         EXPECT_EQ(instance.Frame(&input, source.data(), &output, pixels.data()), ICERR_OK);
@@ -273,42 +264,19 @@ TEST_F(DecompressSequence, ActiveFrameMustFitTheSequence) {
     }
 }
 
-// Pixel value of white (Y 235) and black (Y 16) in each output layout.
-struct OutputPixels {
-    std::vector<std::uint8_t> white;
-    std::vector<std::uint8_t> black;
-};
-const OutputPixels Rgb24Pixels{{0xFE, 0xFF, 0xFE}, {0, 0, 0}};
-const OutputPixels Rgb555Pixels{{0xFF, 0x7F}, {0, 0}};
-const OutputPixels Rgb565Pixels{{0xFF, 0xFF}, {0, 0}};
-
-// Picture row r is white when r is even, black when odd, in the output
-// orientation; each row padded with zeros to a multiple of 4 bytes.
-std::vector<std::uint8_t> StripedOutput(const OutputPixels& pixels, int width, int height, bool bottomUp) {
-    std::vector<std::uint8_t> output;
-    for (int row = 0; row < height; ++row) {
-        const int pictureRow = bottomUp ? height - 1 - row : row;
-        const std::vector<std::uint8_t>& pixel = pictureRow % 2 == 0 ? pixels.white : pixels.black;
-        for (int x = 0; x < width; ++x) output.insert(output.end(), pixel.begin(), pixel.end());
-        while (output.size() % 4 != 0) output.push_back(0);
-    }
-    return output;
-}
-
 struct ConversionCase {
     const char* name;
     DWORD layout;
     DWORD compression;
     WORD bitCount;
-    std::int32_t quirk;
+    bool quirk;
     const OutputPixels* pixels;  // null: the source copied
 };
 
 // Begin, one frame, end, through the plain or the EX messages. Whatever the
 // frame is marked (hurry-up, preroll, not a key frame), it is converted.
-void ConvertOneFrame(const OpenInstance& instance, const ConversionCase& c, int width, int height,
-                     LONG outputHeight, bool ex) {
-    const QuirkSetting quirk(c.quirk);
+void ConvertOneFrame(const ConversionCase& c, int width, int height, LONG outputHeight, bool ex) {
+    const OpenInstance instance(LibrarySettings(c.quirk));
     const bool i420 = c.layout == FourccI420;
     const std::vector<std::uint8_t> source =
         i420 ? I420Frame(width, height, {235, 16}) : Yuy2Frame(width, height, {235, 16});
@@ -341,13 +309,19 @@ void ConvertOneFrame(const OpenInstance& instance, const ConversionCase& c, int 
 
 TEST_F(DecompressSequence, FramesConvert) {
     const ConversionCase cases[] = {
-        {"YUY2 to RGB24", FourccYuy2, BI_RGB, 24, 0, &Rgb24Pixels},
-        {"YUY2 to RGB555", FourccYuy2, BI_RGB, 16, 0, &Rgb555Pixels},
-        {"YUY2 to RGB565", FourccYuy2, BI_BITFIELDS, 16, 0, &Rgb565Pixels},
-        {"YUY2 to RGB565, quirk", FourccYuy2, BI_BITFIELDS, 16, 1, &Rgb555Pixels},
-        {"YUY2 copied", FourccYuy2, FourccYuy2, 16, 0, nullptr},
-        {"I420 to RGB24", FourccI420, BI_RGB, 24, 0, &Rgb24Pixels},
-        {"I420 to RGB555", FourccI420, BI_RGB, 16, 0, &Rgb555Pixels},
+        // The adapter quirk changes only what 16-bit BI_BITFIELDS output is.
+        {"YUY2 to RGB24", FourccYuy2, BI_RGB, 24, false, &Rgb24Pixels},
+        {"YUY2 to RGB24, quirk", FourccYuy2, BI_RGB, 24, true, &Rgb24Pixels},
+        {"YUY2 to RGB555", FourccYuy2, BI_RGB, 16, false, &Rgb555Pixels},
+        {"YUY2 to RGB555, quirk", FourccYuy2, BI_RGB, 16, true, &Rgb555Pixels},
+        {"YUY2 to RGB565", FourccYuy2, BI_BITFIELDS, 16, false, &Rgb565Pixels},
+        {"YUY2 to RGB565, quirk", FourccYuy2, BI_BITFIELDS, 16, true, &Rgb555Pixels},
+        {"YUY2 copied", FourccYuy2, FourccYuy2, 16, false, nullptr},
+        {"YUY2 copied, quirk", FourccYuy2, FourccYuy2, 16, true, nullptr},
+        {"I420 to RGB24", FourccI420, BI_RGB, 24, false, &Rgb24Pixels},
+        {"I420 to RGB24, quirk", FourccI420, BI_RGB, 24, true, &Rgb24Pixels},
+        {"I420 to RGB555", FourccI420, BI_RGB, 16, false, &Rgb555Pixels},
+        {"I420 to RGB555, quirk", FourccI420, BI_RGB, 16, true, &Rgb555Pixels},
     };
     const int height = 4;
     // 6 pixels wide: rows that end inside a group of the vector kernels.
@@ -357,7 +331,7 @@ TEST_F(DecompressSequence, FramesConvert) {
                 for (const bool ex : {false, true}) {
                     SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width) +
                                  (outputHeight > 0 ? ", bottom-up" : ", top-down") + (ex ? ", EX" : ""));
-                    ConvertOneFrame(instance, c, width, height, outputHeight, ex);
+                    ConvertOneFrame(c, width, height, outputHeight, ex);
                 }
             }
         }

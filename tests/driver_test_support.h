@@ -9,8 +9,7 @@
 
 #include "driver/decoder_instance.h"
 #include "driver/driver_proc.h"
-#include "driver/fourcc.h"
-#include "host/adapter_probe.h"
+#include "converters/conversion_table.h"
 #include "platform/fakes.h"
 #include "tests/bitmap_headers.h"
 
@@ -31,15 +30,22 @@ constexpr LRESULT DefDriverAnswer = 0x5A5A;
 
 inline LPARAM Arg(const void* pointer) { return reinterpret_cast<LPARAM>(pointer); }
 
-// An instance opened through DriverProc and closed when the test ends.
+// The settings the library opens instances with on this processor, the
+// adapter quirk clear unless asked for.
+inline zodazi::InstanceSettings LibrarySettings(bool adapterQuirk = false) {
+    return {zodazi::DetectedCpuLevel(), adapterQuirk};
+}
+
+// An instance opened with its settings and closed through DriverProc when
+// the test ends; every message goes through DriverProc.
 class OpenInstance {
 public:
-    OpenInstance() {
+    explicit OpenInstance(const zodazi::InstanceSettings& settings = LibrarySettings()) {
         ICOPEN open{};
         open.dwSize = sizeof(open);
         open.fccType = ICTYPE_VIDEO;
         open.fccHandler = FourccYuy2;
-        id_ = static_cast<DWORD_PTR>(DriverProc(0, nullptr, DRV_OPEN, 0, Arg(&open)));
+        id_ = reinterpret_cast<DWORD_PTR>(zodazi::DecoderInstance::Open(&open, settings));
     }
     ~OpenInstance() {
         if (id_) DriverProc(id_, nullptr, DRV_CLOSE, 0, 0);
@@ -48,8 +54,6 @@ public:
     OpenInstance& operator=(const OpenInstance&) = delete;
 
     DWORD_PTR id() const { return id_; }
-    zodazi::DecoderInstance& operator*() const { return *reinterpret_cast<zodazi::DecoderInstance*>(id_); }
-    zodazi::DecoderInstance* operator->() const { return reinterpret_cast<zodazi::DecoderInstance*>(id_); }
 
     LRESULT Send(UINT message, LPARAM lParam1 = 0, LPARAM lParam2 = 0) const {
         return DriverProc(id_, nullptr, message, lParam1, lParam2);
@@ -70,22 +74,12 @@ public:
         return Send(ICM_DECOMPRESS, Arg(&frame), sizeof(frame));
     }
     LRESULT End() const { return Send(ICM_DECOMPRESS_END); }
+    // The state as an end tells it, leaving the instance idle: whether a
+    // sequence was running.
+    bool WasActive() const { return End() == ICERR_OK; }
 
 private:
     DWORD_PTR id_ = 0;
-};
-
-// Sets the adapter quirk and puts the earlier value back when it goes out of
-// scope.
-class QuirkSetting {
-public:
-    explicit QuirkSetting(std::int32_t value) : saved_(zodazi::AdapterQuirkFlag) { zodazi::AdapterQuirkFlag = value; }
-    ~QuirkSetting() { zodazi::AdapterQuirkFlag = saved_; }
-    QuirkSetting(const QuirkSetting&) = delete;
-    QuirkSetting& operator=(const QuirkSetting&) = delete;
-
-private:
-    std::int32_t saved_;
 };
 
 // An EX record with whole-image rectangles.

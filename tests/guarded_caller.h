@@ -56,6 +56,7 @@ public:
     GuardedPixels(std::size_t size, std::uint8_t fill) : block_(size, nullptr, 0, fill) {}
 
     std::uint8_t* data() const { return block_.data(); }
+    std::size_t size() const { return block_.size(); }
     bool Unchanged() const { return block_.Unchanged(); }
 
 private:

@@ -1,10 +1,12 @@
-// What the kernel tests walk: the ten converters of the catalogue that run
-// row kernels, and the variant levels to check each one at.
+// What the kernel tests walk: the converters of the conversion table that
+// run row kernels, and the variant levels to check each one at.
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "converters/converter_catalogue.h"
+#include "converters/conversion_table.h"
+#include "converters/table_converters.h"
 #include "kernels/kernel_table.h"
 #include "tests/yuv_reference.h"
 
@@ -13,8 +15,17 @@ namespace kernel_test {
 using reference::Output;
 using zodazi::CpuLevel;
 
-using Kernel = zodazi::RowKernel;
 using Input = zodazi::InputLayout;
+
+// A row kernel: its entry in the kernel table, of either kind.
+struct Kernel {
+    Kernel(zodazi::Yuy2RowFn zodazi::KernelTable::*row) : yuy2(row) {}
+    Kernel(zodazi::I420RowPairFn zodazi::KernelTable::*rows) : i420(rows) {}
+    bool operator==(const Kernel& other) const { return yuy2 == other.yuy2 && i420 == other.i420; }
+
+    zodazi::Yuy2RowFn zodazi::KernelTable::*yuy2 = nullptr;
+    zodazi::I420RowPairFn zodazi::KernelTable::*i420 = nullptr;
+};
 
 struct Converter {
     const char* name;
@@ -25,21 +36,16 @@ struct Converter {
     Kernel kernel;
 };
 
-inline Output ReferenceOutput(zodazi::OutputLayout output) {
-    switch (output) {
-        case zodazi::OutputLayout::Rgb24: return Output::Rgb24;
-        case zodazi::OutputLayout::Rgb555: return Output::Rgb555;
-        default: return Output::Rgb565;
-    }
-}
-
-// Those of one input, bottom-up and top-down of each kernel in turn.
+// Those of one input, in the table's order, each once: the row the adapter
+// quirk chooses is the converter of the row its output names.
 inline std::vector<Converter> ConvertersOf(Input input) {
     std::vector<Converter> chosen;
-    for (const zodazi::ConverterEntry& entry : zodazi::ConverterCatalogue) {
-        if (entry.input != input || entry.kernel == Kernel::None) continue;
-        chosen.push_back(
-            {entry.name, entry.convert, entry.input, ReferenceOutput(entry.output), entry.bottomUp, entry.kernel});
+    for (const zodazi::Conversion& row : zodazi::Conversions) {
+        if (row.input != input || (!row.yuy2Row && !row.i420Rows)) continue;
+        const Kernel kernel = row.yuy2Row ? Kernel(row.yuy2Row) : Kernel(row.i420Rows);
+        bool seen = false;
+        for (const Converter& converter : chosen) seen = seen || (converter.kernel == kernel && converter.bottomUp == row.BottomUp());
+        if (!seen) chosen.push_back({row.name, zodazi::ConverterOf(row), row.input, row.output, row.BottomUp(), kernel});
     }
     return chosen;
 }
@@ -48,30 +54,30 @@ inline const char* LevelName(CpuLevel level) { return zodazi::CpuLevelName(level
 
 constexpr CpuLevel AllLevels[] = {CpuLevel::Scalar, CpuLevel::Sse2, CpuLevel::Avx2};
 
-inline bool SameVariant(const zodazi::KernelTable& a, const zodazi::KernelTable& b, Kernel kernel) {
-    switch (kernel) {
-        case Kernel::Yuy2ToRgb24: return a.yuy2ToRgb24 == b.yuy2ToRgb24;
-        case Kernel::Yuy2ToRgb555: return a.yuy2ToRgb555 == b.yuy2ToRgb555;
-        case Kernel::Yuy2ToRgb565: return a.yuy2ToRgb565 == b.yuy2ToRgb565;
-        case Kernel::I420ToRgb24: return a.i420ToRgb24 == b.i420ToRgb24;
-        case Kernel::I420ToRgb555: return a.i420ToRgb555 == b.i420ToRgb555;
-        case Kernel::None: break;
-    }
-    return true;
+inline bool SameVariant(const zodazi::KernelTable& a, const zodazi::KernelTable& b, const Kernel& kernel) {
+    return kernel.yuy2 ? a.*kernel.yuy2 == b.*kernel.yuy2 : a.*kernel.i420 == b.*kernel.i420;
 }
 
 // Whether `level` is worth checking for `kernel`: scalar always; a higher
 // level when the processor runs it and its variant differs from the level
 // below.
-inline bool LevelToCheck(Kernel kernel, CpuLevel level) {
+inline bool LevelToCheck(const Kernel& kernel, CpuLevel level) {
     if (level == CpuLevel::Scalar) return true;
     if (level > zodazi::DetectCpuLevel()) return false;
     const CpuLevel below = static_cast<CpuLevel>(static_cast<int>(level) - 1);
     return !SameVariant(zodazi::SelectKernels(level), zodazi::SelectKernels(below), kernel);
 }
 
+// Why `level` is not checked for `kernel` on this processor, or empty when
+// it is: the mains say so, so that a level never passes unseen.
+inline std::string NotCheckedBecause(const Kernel& kernel, CpuLevel level) {
+    if (LevelToCheck(kernel, level)) return std::string();
+    if (level > zodazi::DetectCpuLevel()) return std::string("this processor does not run ") + LevelName(level);
+    return std::string("its rows are the level below's");
+}
+
 // Scalar first, then each higher level worth checking.
-inline std::vector<CpuLevel> LevelsToCheck(Kernel kernel) {
+inline std::vector<CpuLevel> LevelsToCheck(const Kernel& kernel) {
     std::vector<CpuLevel> levels;
     for (const CpuLevel level : AllLevels) {
         if (LevelToCheck(kernel, level)) levels.push_back(level);

@@ -3,7 +3,8 @@
 add_library(kernel_test_support STATIC guarded_buffer.cpp)
 target_link_libraries(kernel_test_support PUBLIC zodazi_options zodazi_native GTest::gtest_main)
 
-add_executable(check_kernels check_kernels.cpp)
+# The kernel checker's core under its native main; tests/wine has the other.
+add_executable(check_kernels check_kernels.cpp kernel_check_core.cpp)
 target_link_libraries(check_kernels PRIVATE zodazi_options kernel_test_support)
 gtest_discover_tests(check_kernels)
 

@@ -36,7 +36,7 @@ struct Job {
     int wrongRounds = 0;
 };
 
-void ConvertOnEightThreads(Input input, Kernel kernel) {
+void ConvertOnEightThreads(Input input, const Kernel& kernel) {
     std::vector<Job> jobs;
     std::mt19937 random(0x7A0D);
     std::vector<Converter> orientations;
@@ -46,7 +46,7 @@ void ConvertOnEightThreads(Input input, Kernel kernel) {
     for (int t = 0; t < Threads; ++t) {
         Job job{orientations[t % orientations.size()], Sizes[t], {}, {}};
         const std::size_t pixels = static_cast<std::size_t>(job.size.width) * job.size.height;
-        job.source.resize(input == Input::Yuy2 ? 2 * pixels : pixels * 3 / 2);
+        job.source.resize(zodazi::FormatOf(input).FrameBytes(job.size.width, job.size.height));
         for (std::uint8_t& byte : job.source) byte = static_cast<std::uint8_t>(random());
         job.expected.resize(pixels * reference::PixelBytes(job.converter.output));
         ConvertAt(job.converter, zodazi::DetectedCpuLevel(), job.source.data(), job.expected.data(),
@@ -76,11 +76,11 @@ void ConvertOnEightThreads(Input input, Kernel kernel) {
     }
 }
 
-TEST(KernelThreads, I420ToRgb24UnderTheConversionLock) { ConvertOnEightThreads(Input::I420, Kernel::I420ToRgb24); }
+TEST(KernelThreads, I420ToRgb24UnderTheConversionLock) { ConvertOnEightThreads(Input::I420, &zodazi::KernelTable::i420ToRgb24); }
 
-TEST(KernelThreads, I420ToRgb555WithoutALock) { ConvertOnEightThreads(Input::I420, Kernel::I420ToRgb555); }
+TEST(KernelThreads, I420ToRgb555WithoutALock) { ConvertOnEightThreads(Input::I420, &zodazi::KernelTable::i420ToRgb555); }
 
-TEST(KernelThreads, Yuy2ToRgb24WithoutALock) { ConvertOnEightThreads(Input::Yuy2, Kernel::Yuy2ToRgb24); }
+TEST(KernelThreads, Yuy2ToRgb24WithoutALock) { ConvertOnEightThreads(Input::Yuy2, &zodazi::KernelTable::yuy2ToRgb24); }
 
 }  // namespace
 }  // namespace kernel_test

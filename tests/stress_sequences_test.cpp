@@ -28,24 +28,6 @@ constexpr auto PhaseTime = std::chrono::milliseconds(1000);
 constexpr std::uint8_t Canary = 0xC5;
 constexpr std::size_t TailBytes = 64;
 
-struct Pair {
-    const char* name;
-    DWORD input;
-    DWORD compression;
-    WORD bitCount;
-};
-
-// The six pairs the driver converts; under the adapter quirk the BI_BITFIELDS
-// one is the seventh converter choice.
-const Pair Pairs[] = {
-    {"YUY2 to RGB24", FourccYuy2, BI_RGB, 24},
-    {"YUY2 to RGB555", FourccYuy2, BI_RGB, 16},
-    {"YUY2 to 16-bit BI_BITFIELDS", FourccYuy2, BI_BITFIELDS, 16},
-    {"YUY2 copy", FourccYuy2, FourccYuy2, 16},
-    {"I420 to RGB24", FourccI420, BI_RGB, 24},
-    {"I420 to RGB555", FourccI420, BI_RGB, 16},
-};
-
 struct Case {
     std::string name;
     BITMAPINFOHEADER source;
@@ -67,27 +49,29 @@ LRESULT Frame(const OpenInstance& instance, const Case& c, BITMAPINFOHEADER& des
     return instance.Send(ICM_DECOMPRESSEX, Arg(&record), sizeof(record));
 }
 
-// Four random sizes for each pair and orientation: YUY2 widths even, I420
-// widths and heights even, few of them multiples of a SIMD step.
-std::vector<Case> MakeCases(std::mt19937& random) {
+// Four random sizes for each conversion the quirk's state lets the driver
+// choose, in both orientations for the copy: widths even, I420 heights even,
+// few of them multiples of a SIMD step.
+std::vector<Case> MakeCases(std::mt19937& random, bool quirk) {
     std::vector<Case> cases;
-    for (const Pair& pair : Pairs) {
-        const bool i420 = pair.input == FourccI420;
+    for (const zodazi::Conversion& conversion : zodazi::Conversions) {
+        if (conversion.quirk != zodazi::Quirk::Any && (conversion.quirk == zodazi::Quirk::Set) != quirk) continue;
+        const bool i420 = conversion.input == zodazi::InputLayout::I420;
         for (const bool bottomUp : {true, false}) {
+            if (conversion.orientation != zodazi::Orientation::Either && conversion.BottomUp() != bottomUp) continue;
             for (int k = 0; k < 4; ++k) {
                 const LONG width = 2 * std::uniform_int_distribution<LONG>(1, 100)(random);
                 const LONG rows = i420 ? 2 * std::uniform_int_distribution<LONG>(1, 20)(random)
                                        : std::uniform_int_distribution<LONG>(1, 40)(random);
                 const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
                 Case c;
-                c.name = std::string(pair.name) + " " + std::to_string(width) + "x" +
+                c.name = std::string(conversion.name) + " " + std::to_string(width) + "x" +
                          std::to_string(bottomUp ? rows : -rows);
                 c.pixels.resize(i420 ? pixels * 3 / 2 : 2 * pixels);
                 for (std::uint8_t& byte : c.pixels) byte = static_cast<std::uint8_t>(random());
                 c.source = i420 ? I420(width, rows) : Yuy2(width, rows);
-                c.destination = Header(pair.compression, width, bottomUp ? rows : -rows, pair.bitCount);
-                // Bitmap rows: padded to a multiple of 4 bytes.
-                c.expected.resize(static_cast<std::size_t>(rows) * ((width * pair.bitCount / 8 + 3) / 4 * 4));
+                c.destination = Header(conversion.compression, width, bottomUp ? rows : -rows, conversion.bitCount);
+                c.expected.resize(conversion.FrameBytes(width, rows));
                 cases.push_back(std::move(c));
             }
         }
@@ -96,10 +80,10 @@ std::vector<Case> MakeCases(std::mt19937& random) {
 }
 
 // The scalar rows' output for every case, made through the driver itself
-// before any thread runs, on an instance of its own set to the scalar level.
-::testing::AssertionResult ComputeExpected(std::vector<Case>& cases) {
-    const OpenInstance instance;
-    if (instance.id() != 0) instance->kernelLevel = zodazi::CpuLevel::Scalar;
+// before any thread runs, on an instance of its own opened at the scalar
+// level.
+::testing::AssertionResult ComputeExpected(std::vector<Case>& cases, bool quirk) {
+    const OpenInstance instance({zodazi::CpuLevel::Scalar, quirk});
     bool converted = instance.id() != 0;
     for (Case& c : cases) {
         BITMAPINFOHEADER destination = c.destination;
@@ -118,8 +102,8 @@ struct ThreadResult {
 
 class Worker {
 public:
-    Worker(const std::vector<Case>& cases, unsigned seed, ThreadResult& result)
-        : cases_(cases), random_(seed), result_(result) {}
+    Worker(const std::vector<Case>& cases, bool quirk, unsigned seed, ThreadResult& result)
+        : cases_(cases), quirk_(quirk), random_(seed), result_(result) {}
 
     void Run(Clock::time_point deadline) {
         while (result_.firstFault.empty() && Clock::now() < deadline) Round();
@@ -127,6 +111,7 @@ public:
 
 private:
     const std::vector<Case>& cases_;
+    const bool quirk_;
     std::mt19937 random_;
     ThreadResult& result_;
     std::vector<std::uint8_t> output_;
@@ -156,7 +141,7 @@ private:
     // Two sequences interleaved on two instances, then a frame that begins
     // and ends itself on an idle one.
     void Round() {
-        const OpenInstance first, second;
+        const OpenInstance first(LibrarySettings(quirk_)), second(LibrarySettings(quirk_));
         if (!first.id() || !second.id()) {
             Fault("open failed", cases_.front());
             return;
@@ -181,13 +166,11 @@ private:
     }
 };
 
-// The quirk is set before any thread starts and put back after all have
-// ended.
-void StressPhase(std::int32_t quirk, unsigned seed) {
-    const QuirkSetting setting(quirk);
+// Every instance of the phase is opened with the quirk in the same state.
+void StressPhase(bool quirk, unsigned seed) {
     std::mt19937 random(seed);
-    std::vector<Case> cases = MakeCases(random);
-    ASSERT_TRUE(ComputeExpected(cases));
+    std::vector<Case> cases = MakeCases(random, quirk);
+    ASSERT_TRUE(ComputeExpected(cases, quirk));
 
     std::vector<ThreadResult> results(Threads);
     std::atomic<int> waiting{Threads};
@@ -195,7 +178,7 @@ void StressPhase(std::int32_t quirk, unsigned seed) {
     std::vector<std::thread> threads;
     for (int t = 0; t < Threads; ++t) {
         threads.emplace_back([&, t] {
-            Worker worker(cases, seed + 1 + static_cast<unsigned>(t), results[static_cast<std::size_t>(t)]);
+            Worker worker(cases, quirk, seed + 1 + static_cast<unsigned>(t), results[static_cast<std::size_t>(t)]);
             // All threads start together; the last to arrive sets the deadline.
             if (waiting.fetch_sub(1) == 1) deadline = (Clock::now() + PhaseTime).time_since_epoch().count();
             while (deadline.load() == 0) std::this_thread::yield();
@@ -210,11 +193,11 @@ void StressPhase(std::int32_t quirk, unsigned seed) {
     }
 }
 
-TEST(StressSequences, EightThreadsEveryPairAgreeWithScalar) { StressPhase(0, 0x5EC0); }
+TEST(StressSequences, EightThreadsEveryPairAgreeWithScalar) { StressPhase(false, 0x5EC0); }
 
 // The quirk turns the BI_BITFIELDS output into 5-5-5: its converter too must
 // hold up on many threads.
-TEST(StressSequences, EightThreadsUnderTheAdapterQuirk) { StressPhase(1, 0x5EC1); }
+TEST(StressSequences, EightThreadsUnderTheAdapterQuirk) { StressPhase(true, 0x5EC1); }
 
 }  // namespace
 }  // namespace driver_test

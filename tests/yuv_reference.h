@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "converters/bitmap_rows.h"
+#include "converters/conversion_table.h"
+
 namespace reference {
 
 struct Rgb {
@@ -27,7 +30,8 @@ inline Rgb PixelRgb(int y, int u, int v) {
 inline std::uint16_t Rgb555(Rgb c) { return static_cast<std::uint16_t>((c.r >> 3) << 10 | (c.g >> 3) << 5 | c.b >> 3); }
 inline std::uint16_t Rgb565(Rgb c) { return static_cast<std::uint16_t>((c.r >> 3) << 11 | (c.g >> 2) << 5 | c.b >> 3); }
 
-enum class Output { Rgb24, Rgb555, Rgb565 };
+// The RGB layouts of the conversion table's outputs.
+using Output = zodazi::OutputLayout;
 
 inline int PixelBytes(Output output) { return output == Output::Rgb24 ? 3 : 2; }
 
@@ -47,7 +51,7 @@ inline void StorePixel(Output output, Rgb c, std::uint8_t* out) {
 // A device-independent bitmap's row: the pixels, then zeros up to a multiple
 // of 4 bytes.
 inline std::size_t RowStride(int width, Output output) {
-    return (static_cast<std::size_t>(width) * PixelBytes(output) + 3) / 4 * 4;
+    return static_cast<std::size_t>(zodazi::BitmapRowBytes(PixelBytes(output), width));
 }
 
 inline std::size_t FrameBytes(int width, int rows, Output output) {

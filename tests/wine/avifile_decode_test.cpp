@@ -6,7 +6,7 @@
 //
 //   avifile_decode_test <zodazi.dll> <media dir> <yuy2|i420> <width> <height>
 //
-// The media directory holds what scripts/make-test-avis.sh writes.
+// The media directory holds what tests/wine/make-test-avis.sh writes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,7 +19,7 @@
 namespace {
 
 using winetest::InputLayout;
-using winetest::OutputKind;
+using winetest::OutputLayout;
 
 // Per channel. The driver's coefficients are 7-bit fixed point; the largest
 // difference seen was 4.
@@ -27,21 +27,21 @@ constexpr int FfmpegTolerance = 6;
 
 struct Request {
     const char* name;
-    OutputKind kind;
+    OutputLayout kind;
     bool bottomUp;
     bool proposal;     // no format given: the driver's proposal is used
     bool setSizeImage; // avifil32 completes biSizeImage for bottom-up BI_RGB only
 };
 
 const Request Requests[] = {
-    {"the proposal", OutputKind::Rgb24, true, true, false},
-    {"RGB24 top-down", OutputKind::Rgb24, false, false, true},
-    {"16-bit BI_RGB bottom-up", OutputKind::Rgb555, true, false, false},
-    {"16-bit BI_RGB top-down", OutputKind::Rgb555, false, false, true},
-    {"BI_BITFIELDS bottom-up", OutputKind::Rgb565, true, false, true},
-    {"BI_BITFIELDS top-down", OutputKind::Rgb565, false, false, true},
-    {"YUY2 bottom-up", OutputKind::Yuy2Copy, true, false, true},
-    {"YUY2 top-down", OutputKind::Yuy2Copy, false, false, true},
+    {"the proposal", OutputLayout::Rgb24, true, true, false},
+    {"RGB24 top-down", OutputLayout::Rgb24, false, false, true},
+    {"16-bit BI_RGB bottom-up", OutputLayout::Rgb555, true, false, false},
+    {"16-bit BI_RGB top-down", OutputLayout::Rgb555, false, false, true},
+    {"BI_BITFIELDS bottom-up", OutputLayout::Rgb565, true, false, true},
+    {"BI_BITFIELDS top-down", OutputLayout::Rgb565, false, false, true},
+    {"YUY2 bottom-up", OutputLayout::Yuy2, true, false, true},
+    {"YUY2 top-down", OutputLayout::Yuy2, false, false, true},
 };
 
 struct Media {
@@ -50,12 +50,12 @@ struct Media {
     LONG frames;
     std::vector<std::uint8_t> source, rgb24, rgb555, rgb565, ffmpegBgr24;
 
-    const std::vector<std::uint8_t>& Expected(OutputKind kind) const {
+    const std::vector<std::uint8_t>& Expected(OutputLayout kind) const {
         switch (kind) {
-            case OutputKind::Rgb24: return rgb24;
-            case OutputKind::Rgb555: return rgb555;
-            case OutputKind::Rgb565: return rgb565;
-            case OutputKind::Yuy2Copy: break;
+            case OutputLayout::Rgb24: return rgb24;
+            case OutputLayout::Rgb555: return rgb555;
+            case OutputLayout::Rgb565: return rgb565;
+            case OutputLayout::Yuy2: break;
         }
         return source;
     }
@@ -73,8 +73,8 @@ bool LoadMedia(const std::string& stem, Media& media) {
     const std::size_t frames = static_cast<std::size_t>(media.frames);
     // The reference frames are bitmaps; ffmpeg's rows are packed.
     return frames > 0 && media.source.size() == frames * frameBytes &&
-           media.rgb24.size() == frames * rows * winetest::OutputRowBytes(OutputKind::Rgb24, media.width) &&
-           media.rgb555.size() == frames * rows * winetest::OutputRowBytes(OutputKind::Rgb555, media.width) &&
+           media.rgb24.size() == frames * rows * winetest::OutputRowBytes(OutputLayout::Rgb24, media.width) &&
+           media.rgb555.size() == frames * rows * winetest::OutputRowBytes(OutputLayout::Rgb555, media.width) &&
            media.ffmpegBgr24.size() == frames * rows * 3 * static_cast<std::size_t>(media.width) &&
            (media.layout == InputLayout::I420 || media.rgb565.size() == media.rgb555.size());
 }
@@ -129,7 +129,7 @@ int DecodeAll(PAVISTREAM stream, const Media& media, const Request& request) {
             winetest::OrientedFrame(request.kind, media.Expected(request.kind).data() + at, rowBytes, height,
                                     request.bottomUp);
         WT_CHECK_BYTES(bits, expected.data(), expected.size(), rowBytes);
-        if (request.kind != OutputKind::Rgb24) continue;
+        if (request.kind != OutputLayout::Rgb24) continue;
         const std::size_t packedRow = 3 * static_cast<std::size_t>(width);
         const std::vector<std::uint8_t> ffmpeg = winetest::OrientedFrame(
             request.kind, media.ffmpegBgr24.data() + frame * packedRow * height, packedRow, height, request.bottomUp);
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
         int largest = 0;
         for (const Request& request : Requests) {
             if (media.layout == InputLayout::I420 &&
-                (request.kind == OutputKind::Rgb565 || request.kind == OutputKind::Yuy2Copy))
+                (request.kind == OutputLayout::Rgb565 || request.kind == OutputLayout::Yuy2))
                 continue;
             winetest::SetCase(stem + ", " + request.name);
             const int difference = DecodeAll(stream, media, request);

@@ -43,7 +43,8 @@ present=$(find "$folder" -mindepth 1 -maxdepth 1 ! -name SHA256SUMS -printf '%f\
 file -b "$folder/$setup" | grep -q '^PE32 executable (GUI) Intel 80386.*Nullsoft Installer' ||
     fail "$setup is not an NSIS installer for 32-bit Windows: $(file -b "$folder/$setup")"
 ! grep -q '@[A-Z]*@' "$folder/INSTALL.txt" "$folder/zodazi.inf" || fail "a text still holds a @NAME@ to fill in"
-grep -qxF "Description=\"$(zodazi_description)\"" "$folder/zodazi.inf" || fail "the .inf's description is not the project's"
+grep -qxF "Description=\"$(zodazi_description)\"" "$folder/zodazi.inf" ||
+    fail "the .inf's description is not the project's"
 grep -qF "$setup" "$folder/INSTALL.txt" || fail "INSTALL.txt does not name $setup"
 
 for dll in "$folder/zodazi32.dll" "$folder/zodazi64.dll"; do

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "converters/conversion_table.h"
 #include "tests/wine/client_sections.h"
 #include "tests/wine/wine_test_check.h"
 #include "tests/wine/wine_test_registration.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
         return winetest::Finish(program);
     }
 
-    HIC decoder = ICOpen(ICTYPE_VIDEO, mmioFOURCC('Y', 'U', 'Y', '2'), ICMODE_DECOMPRESS);
+    HIC decoder = ICOpen(ICTYPE_VIDEO, zodazi::FourccYuy2, ICMODE_DECOMPRESS);
     WT_CHECK(decoder != nullptr);
     if (decoder) {
         if (part == "negotiation")

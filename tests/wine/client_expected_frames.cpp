@@ -1,6 +1,7 @@
 #include "tests/wine/client_expected_frames.h"
 
-#include "converters/converter_catalogue.h"
+#include "converters/conversion_table.h"
+#include "converters/table_converters.h"
 #include "kernels/kernel_table.h"
 
 namespace winetest {
@@ -10,12 +11,9 @@ namespace {
 constexpr std::uint8_t GuardByte = 0xA5;
 constexpr std::uint8_t UnwrittenByte = 0x5A;
 
-// The top-down converter of the catalogue for the kind.
-const zodazi::ConverterEntry* ReferenceConverter(InputLayout layout, OutputKind kind) {
-    const zodazi::OutputLayout outputs[] = {zodazi::OutputLayout::Rgb24, zodazi::OutputLayout::Rgb555,
-                                            zodazi::OutputLayout::Rgb565, zodazi::OutputLayout::Yuy2};
-    return zodazi::FindConverter(layout == InputLayout::I420 ? zodazi::InputLayout::I420 : zodazi::InputLayout::Yuy2,
-                                 outputs[static_cast<int>(kind)], false);
+// The table's top-down converter for the kind.
+zodazi::FrameConverter ReferenceConverter(InputLayout layout, OutputLayout kind) {
+    return zodazi::ConverterOf(*zodazi::FindConversion(layout, kind, false));
 }
 
 }  // namespace
@@ -33,12 +31,12 @@ std::vector<std::uint8_t> SourceFrame(InputLayout layout, int width, int rows, u
     return frame;
 }
 
-std::vector<std::uint8_t> ExpectedTopDown(InputLayout layout, OutputKind kind, const std::vector<std::uint8_t>& source,
+std::vector<std::uint8_t> ExpectedTopDown(InputLayout layout, OutputLayout kind, const std::vector<std::uint8_t>& source,
                                           int width, int rows) {
-    if (kind == OutputKind::Yuy2Copy) return source;
+    if (kind == OutputLayout::Yuy2) return source;
     std::vector<std::uint8_t> expected(OutputRowBytes(kind, width) * static_cast<std::size_t>(rows));
-    ReferenceConverter(layout, kind)->convert(zodazi::SelectKernels(zodazi::CpuLevel::Scalar), source.data(),
-                                              expected.data(), static_cast<std::int32_t>(source.size()), width, rows);
+    ReferenceConverter(layout, kind)(zodazi::SelectKernels(zodazi::CpuLevel::Scalar), source.data(), expected.data(),
+                                     static_cast<std::int32_t>(source.size()), width, rows);
     return expected;
 }
 

@@ -15,7 +15,7 @@ namespace winetest {
 std::vector<std::uint8_t> SourceFrame(InputLayout layout, int width, int rows, unsigned seed);
 
 // The frame converted by the scalar reference, rows in picture order.
-std::vector<std::uint8_t> ExpectedTopDown(InputLayout layout, OutputKind kind, const std::vector<std::uint8_t>& source,
+std::vector<std::uint8_t> ExpectedTopDown(InputLayout layout, OutputLayout kind, const std::vector<std::uint8_t>& source,
                                           int width, int rows);
 
 // An output buffer between two guard zones, filled with a pattern, to catch

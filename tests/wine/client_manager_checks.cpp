@@ -12,8 +12,8 @@ namespace winetest {
 
 namespace {
 
-constexpr DWORD FourccYuy2 = mmioFOURCC('Y', 'U', 'Y', '2');
-constexpr DWORD FourccI420 = mmioFOURCC('I', '4', '2', '0');
+using zodazi::FourccI420;
+using zodazi::FourccYuy2;
 constexpr DWORD FourccIyuv = mmioFOURCC('I', 'Y', 'U', 'V');
 // A handler name of our own, so that removing it disturbs no other test.
 constexpr DWORD SpareHandler = mmioFOURCC('Z', 'D', 'Z', 'T');
@@ -112,7 +112,7 @@ void CheckLocate() {
         SetCase(std::string("ICLocate ") + c.name);
         BITMAPINFOHEADER input = InputHeader(InputLayout::Yuy2, 320, 240);
         input.biCompression = c.input;
-        OutputFormat output = OutputFormatFor(OutputKind::Rgb565, 320, 240);
+        OutputFormat output = OutputFormatFor(OutputLayout::Rgb565, 320, 240);
         output.header.biCompression = c.outputCompression;
         output.header.biBitCount = c.outputBitCount;
         BITMAPINFOHEADER* wanted = c.withOutput ? &output.header : nullptr;

@@ -10,8 +10,8 @@ namespace winetest {
 
 namespace {
 
-constexpr DWORD Yuy2 = mmioFOURCC('Y', 'U', 'Y', '2');
-constexpr DWORD I420 = mmioFOURCC('I', '4', '2', '0');
+constexpr DWORD Yuy2 = zodazi::FourccYuy2;
+constexpr DWORD I420 = zodazi::FourccI420;
 constexpr DWORD None = 0xFFFFFFFF;  // no output header at all
 
 // A header followed by room for the larger header versions a client may
@@ -123,7 +123,7 @@ void CheckExQueries(HIC decoder) {
     for (const ExQueryCase& c : ExQueryCases) {
         SetCase(std::string("ICDecompressExQuery ") + c.name);
         BITMAPINFOHEADER input = InputHeader(InputLayout::Yuy2, 320, c.sourceHeight);
-        OutputFormat output = OutputFormatFor(OutputKind::Rgb24, 320, 240);
+        OutputFormat output = OutputFormatFor(OutputLayout::Rgb24, 320, 240);
         WT_CHECK_EQ(ICDecompressExQuery(decoder, 0, &input, nullptr, c.xSrc, c.ySrc, c.dxSrc, c.dySrc,
                                         c.withOutput ? &output.header : nullptr, nullptr, c.xDst, c.yDst, c.dxDst,
                                         c.dyDst),
@@ -193,7 +193,7 @@ void CheckProposals(HIC decoder) {
 void CheckRefusedBegin(HIC decoder) {
     SetCase("ICDecompressBegin of a refused pair");
     BITMAPINFOHEADER input = InputHeader(InputLayout::I420, 320, 240);
-    OutputFormat output = OutputFormatFor(OutputKind::Rgb565, 320, 240);
+    OutputFormat output = OutputFormatFor(OutputLayout::Rgb565, 320, 240);
     WT_CHECK_EQ(ICDecompressBegin(decoder, &input, &output.header), ICERR_BADFORMAT);
     WT_CHECK_EQ(output.header.biSizeImage, 0);
     WT_CHECK_EQ(ICDecompressEnd(decoder), ICERR_ERROR);

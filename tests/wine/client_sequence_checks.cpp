@@ -16,13 +16,13 @@ enum class Api { Plain, Ex };
 
 struct Pairing {
     InputLayout layout;
-    OutputKind kind;
+    OutputLayout kind;
 };
 
 const Pairing Pairings[] = {
-    {InputLayout::Yuy2, OutputKind::Rgb24},  {InputLayout::Yuy2, OutputKind::Rgb555},
-    {InputLayout::Yuy2, OutputKind::Rgb565}, {InputLayout::Yuy2, OutputKind::Yuy2Copy},
-    {InputLayout::I420, OutputKind::Rgb24},  {InputLayout::I420, OutputKind::Rgb555},
+    {InputLayout::Yuy2, OutputLayout::Rgb24},  {InputLayout::Yuy2, OutputLayout::Rgb555},
+    {InputLayout::Yuy2, OutputLayout::Rgb565}, {InputLayout::Yuy2, OutputLayout::Yuy2},
+    {InputLayout::I420, OutputLayout::Rgb24},  {InputLayout::I420, OutputLayout::Rgb555},
 };
 
 struct FrameSize {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "converters/bitmap_rows.h"
+#include "converters/conversion_table.h"
 #include "tests/wine/hostile_guarded_memory.h"
 #include "tests/wine/wine_test_check.h"
 #include "tests/wine/wine_test_registration.h"
@@ -16,8 +18,8 @@
 namespace winetest {
 namespace {
 
-constexpr DWORD Yuy2Fourcc = mmioFOURCC('Y', 'U', 'Y', '2');
-constexpr DWORD I420Fourcc = mmioFOURCC('I', '4', '2', '0');
+using zodazi::FourccI420;
+using zodazi::FourccYuy2;
 
 // A caller claiming more than this owns only this much: the driver must
 // refuse such frames before it touches their pixels, and would fault if not.
@@ -32,8 +34,8 @@ struct Format {
     DWORD sizeImage;
 };
 
-constexpr Format Yuy2(LONG width, LONG height) { return {Yuy2Fourcc, width, height, 16, 40, 0}; }
-constexpr Format I420(LONG width, LONG height) { return {I420Fourcc, width, height, 12, 40, 0}; }
+constexpr Format Yuy2(LONG width, LONG height) { return {FourccYuy2, width, height, 16, 40, 0}; }
+constexpr Format I420(LONG width, LONG height) { return {FourccI420, width, height, 12, 40, 0}; }
 constexpr Format Rgb(WORD bitCount, LONG width, LONG height) { return {BI_RGB, width, height, bitCount, 40, 0}; }
 constexpr Format Sized(Format format, DWORD size) { return {format.compression, format.width, format.height,
                                                             format.bitCount, size, format.sizeImage}; }
@@ -174,8 +176,8 @@ std::int64_t Magnitude(std::int64_t value) { return value < 0 ? -value : value; 
 std::size_t SourceBytes(const Format& f) {
     if (f.width <= 0) return 0;
     const std::int64_t pixels = std::int64_t{f.width} * Magnitude(f.height);
-    std::int64_t bytes = f.compression == Yuy2Fourcc ? 2 * pixels
-                         : f.compression == I420Fourcc ? pixels * 3 / 2
+    std::int64_t bytes = f.compression == FourccYuy2 ? 2 * pixels
+                         : f.compression == FourccI420 ? pixels * 3 / 2
                                                        : 0;
     if (f.sizeImage != 0 && f.sizeImage < bytes) bytes = f.sizeImage;
     return static_cast<std::size_t>(bytes < MaxPixelBytes ? bytes : MaxPixelBytes);
@@ -184,7 +186,7 @@ std::size_t SourceBytes(const Format& f) {
 // A bitmap of rows padded to a multiple of 4 bytes.
 std::size_t OutputBytes(const Format& f) {
     if (f.width <= 0) return 0;
-    const std::int64_t bytes = Magnitude(f.height) * ((std::int64_t{f.width} * f.bitCount / 8 + 3) / 4 * 4);
+    const std::int64_t bytes = Magnitude(f.height) * zodazi::BitmapRowBytes(f.bitCount / 8, f.width);
     return static_cast<std::size_t>(bytes < MaxPixelBytes ? bytes : MaxPixelBytes);
 }
 
@@ -322,7 +324,7 @@ int main(int argc, char** argv) {
     }
     winetest::SetCase("registration");
     WT_CHECK(winetest::RegisterDriver(argv[1]));
-    HIC decoder = ICOpen(ICTYPE_VIDEO, mmioFOURCC('Y', 'U', 'Y', '2'), ICMODE_DECOMPRESS);
+    HIC decoder = ICOpen(ICTYPE_VIDEO, zodazi::FourccYuy2, ICMODE_DECOMPRESS);
     WT_CHECK(decoder != nullptr);
     if (decoder) {
         for (const winetest::HostileCase& c : winetest::Cases) winetest::CheckCase(decoder, c);

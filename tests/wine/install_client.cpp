@@ -87,7 +87,7 @@ int ExpectPresent() {
         for (Way way : Ways) {
             SetCase(way, layout);
             BITMAPINFOHEADER input = winetest::InputHeader(layout, Width, Height);
-            BITMAPINFOHEADER output = winetest::OutputFormatFor(winetest::OutputKind::Rgb24, Width, Height).header;
+            BITMAPINFOHEADER output = winetest::OutputFormatFor(winetest::OutputLayout::Rgb24, Width, Height).header;
             HIC codec = Find(way, layout, &input, &output);
             WT_CHECK(codec != nullptr);
             if (!codec) continue;

@@ -22,7 +22,7 @@
 namespace winetest {
 namespace {
 
-constexpr DWORD Yuy2Handler = mmioFOURCC('Y', 'U', 'Y', '2');
+constexpr DWORD Yuy2Handler = zodazi::FourccYuy2;
 // The control's own handler, registered beside the driver; it refuses every
 // format, so clients that open each installed decompressor in turn pass it by.
 constexpr DWORD ControlHandler = mmioFOURCC('Z', 'C', 'T', 'L');
@@ -94,7 +94,7 @@ struct Frame {
 
     explicit Frame(InputLayout layout)
         : input(InputHeader(layout, FrameWidth, FrameHeight)),
-          output(OutputFormatFor(OutputKind::Rgb24, FrameWidth, FrameHeight)),
+          output(OutputFormatFor(OutputLayout::Rgb24, FrameWidth, FrameHeight)),
           source(InputFrameBytes(layout, FrameWidth, FrameHeight), 128),
           destination(static_cast<std::size_t>(FrameWidth * FrameHeight * 3)) {}
 };

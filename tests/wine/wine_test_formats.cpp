@@ -9,72 +9,65 @@ namespace winetest {
 
 namespace {
 
-constexpr DWORD FourccYuy2 = mmioFOURCC('Y', 'U', 'Y', '2');
-constexpr DWORD FourccI420 = mmioFOURCC('I', '4', '2', '0');
+// The row that writes `kind` as the library opens instances: the adapter
+// quirk clear, any orientation.
+const zodazi::Conversion& RowWriting(OutputLayout kind) {
+    for (const zodazi::Conversion& row : zodazi::Conversions)
+        if (row.output == kind && row.quirk != zodazi::Quirk::Set) return row;
+    return zodazi::Conversions[0];
+}
 
 }  // namespace
 
-const char* LayoutName(InputLayout layout) { return layout == InputLayout::Yuy2 ? "YUY2" : "I420"; }
+const char* LayoutName(InputLayout layout) { return zodazi::FormatOf(layout).name; }
 
-const char* OutputName(OutputKind kind) {
-    switch (kind) {
-        case OutputKind::Rgb24: return "RGB24";
-        case OutputKind::Rgb555: return "RGB555";
-        case OutputKind::Rgb565: return "RGB565";
-        case OutputKind::Yuy2Copy: return "YUY2";
-    }
-    return "?";
-}
+const char* OutputName(OutputLayout kind) { return zodazi::NameOf(kind); }
 
 std::size_t InputFrameBytes(InputLayout layout, int width, int rows) {
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
-    return layout == InputLayout::Yuy2 ? 2 * pixels : pixels * 3 / 2;
+    return zodazi::FormatOf(layout).FrameBytes(width, rows);
 }
 
-int OutputPixelBytes(OutputKind kind) { return kind == OutputKind::Rgb24 ? 3 : 2; }
+int OutputPixelBytes(OutputLayout kind) { return RowWriting(kind).PixelBytes(); }
 
-std::size_t OutputRowBytes(OutputKind kind, int width) {
-    return (static_cast<std::size_t>(width) * OutputPixelBytes(kind) + 3) / 4 * 4;
+std::size_t OutputRowBytes(OutputLayout kind, int width) {
+    return static_cast<std::size_t>(zodazi::BitmapRowBytes(OutputPixelBytes(kind), width));
 }
 
 BITMAPINFOHEADER InputHeader(InputLayout layout, LONG width, LONG height) {
+    const zodazi::InputFormat& format = zodazi::FormatOf(layout);
     BITMAPINFOHEADER header = {};
     header.biSize = sizeof(BITMAPINFOHEADER);
     header.biWidth = width;
     header.biHeight = height;
     header.biPlanes = 1;
-    header.biBitCount = layout == InputLayout::Yuy2 ? 16 : 12;
-    header.biCompression = layout == InputLayout::Yuy2 ? FourccYuy2 : FourccI420;
+    header.biBitCount = static_cast<WORD>(format.bitsPerPixel);
+    header.biCompression = format.fourcc;
     header.biSizeImage = static_cast<DWORD>(InputFrameBytes(layout, width, height < 0 ? -height : height));
     return header;
 }
 
-OutputFormat OutputFormatFor(OutputKind kind, LONG width, LONG height) {
+OutputFormat OutputFormatFor(OutputLayout kind, LONG width, LONG height) {
+    const zodazi::Conversion& row = RowWriting(kind);
     OutputFormat format = {};
     BITMAPINFOHEADER& header = format.header;
     header.biSize = sizeof(BITMAPINFOHEADER);
     header.biWidth = width;
     header.biHeight = height;
     header.biPlanes = 1;
-    header.biBitCount = static_cast<WORD>(8 * OutputPixelBytes(kind));
-    switch (kind) {
-        case OutputKind::Rgb24:
-        case OutputKind::Rgb555: header.biCompression = BI_RGB; break;
-        case OutputKind::Rgb565:
-            header.biCompression = BI_BITFIELDS;
-            format.masks[0] = 0xF800;
-            format.masks[1] = 0x07E0;
-            format.masks[2] = 0x001F;
-            break;
-        case OutputKind::Yuy2Copy: header.biCompression = FourccYuy2; break;
+    header.biBitCount = row.bitCount;
+    header.biCompression = row.compression;
+    if (kind == OutputLayout::Rgb565) {
+        format.masks[0] = 0xF800;
+        format.masks[1] = 0x07E0;
+        format.masks[2] = 0x001F;
     }
     return format;
 }
 
-std::vector<std::uint8_t> OrientedFrame(OutputKind kind, const std::uint8_t* topDown, std::size_t rowBytes,
+std::vector<std::uint8_t> OrientedFrame(OutputLayout kind, const std::uint8_t* topDown, std::size_t rowBytes,
                                         std::size_t rows, bool bottomUp) {
     std::vector<std::uint8_t> frame(topDown, topDown + rowBytes * rows);
-    if (!bottomUp || kind == OutputKind::Yuy2Copy) return frame;
+    if (!bottomUp || kind == OutputLayout::Yuy2) return frame;
     for (std::size_t row = 0; row < rows; ++row)
         std::memcpy(frame.data() + row * rowBytes, topDown + (rows - 1 - row) * rowBytes, rowBytes);
     return frame;

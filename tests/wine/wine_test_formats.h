@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "converters/conversion_table.h"
 #include "platform/win_types.h"
 
 namespace winetest {
 
-enum class InputLayout { Yuy2, I420 };
-enum class OutputKind { Rgb24, Rgb555, Rgb565, Yuy2Copy };
+// The conversion table's layouts.
+using zodazi::InputLayout;
+using zodazi::OutputLayout;
 
 // An output header with room for the three masks that follow a BI_BITFIELDS
 // header.
@@ -21,24 +23,24 @@ struct OutputFormat {
 };
 
 const char* LayoutName(InputLayout layout);
-const char* OutputName(OutputKind kind);
+const char* OutputName(OutputLayout kind);
 
 // Bytes of one frame of `rows` rows; rows are packed, with no padding.
 std::size_t InputFrameBytes(InputLayout layout, int width, int rows);
-int OutputPixelBytes(OutputKind kind);
+int OutputPixelBytes(OutputLayout kind);
 // A decoded frame's row as bitmaps lay it out: padded to a multiple of 4
 // bytes.
-std::size_t OutputRowBytes(OutputKind kind, int width);
+std::size_t OutputRowBytes(OutputLayout kind, int width);
 
 // biSizeImage holds the frame's size.
 BITMAPINFOHEADER InputHeader(InputLayout layout, LONG width, LONG height);
 // biSizeImage 0; a negative height asks for top-down rows. BI_BITFIELDS
 // (the 5-6-5 kind) carries the 5-6-5 masks.
-OutputFormat OutputFormatFor(OutputKind kind, LONG width, LONG height);
+OutputFormat OutputFormatFor(OutputLayout kind, LONG width, LONG height);
 
 // What a frame must turn into in the given orientation, from its rows in
 // picture order. The YUY2 copy keeps the source order either way.
-std::vector<std::uint8_t> OrientedFrame(OutputKind kind, const std::uint8_t* topDown, std::size_t rowBytes,
+std::vector<std::uint8_t> OrientedFrame(OutputLayout kind, const std::uint8_t* topDown, std::size_t rowBytes,
                                         std::size_t rows, bool bottomUp);
 
 // Exact comparison; a failure names the first differing byte by row and

@@ -1,3 +1,4 @@
+#include "converters/conversion_table.h"
 #include "tests/wine/wine_test_registration.h"
 
 #include "platform/win_types.h"
@@ -7,7 +8,7 @@ namespace winetest {
 
 bool RegisterDriver(const std::string& dllPath) {
     const std::string windowsPath = WindowsPath(dllPath);
-    return ICInstall(ICTYPE_VIDEO, mmioFOURCC('Y', 'U', 'Y', '2'), reinterpret_cast<LPARAM>(windowsPath.c_str()),
+    return ICInstall(ICTYPE_VIDEO, zodazi::FourccYuy2, reinterpret_cast<LPARAM>(windowsPath.c_str()),
                      nullptr, ICINSTALL_DRIVER) == TRUE;
 }
 

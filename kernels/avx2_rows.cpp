@@ -1,0 +1,134 @@
+// The AVX2 level: 32 pixels a step (of each row of an I420 pair, one chroma
+// read serving the 2x2 blocks of both), 4K-class rows streamed.
+#include "kernels/level_kernels.h"
+#include "kernels/simd_colour_avx2.h"
+#include "kernels/simd_output_avx2.h"
+#include "kernels/simd_rows.h"
+
+namespace zodazi {
+namespace avx2 {
+
+namespace {
+
+using simd::RowOutput;
+
+// Two forms of a YUY2 step. With sixteen YMM registers, one pixel per lane
+// (the chroma of each pair spread to both its lanes by a shuffle) measured
+// fastest. With eight, as in 32-bit code, pixel pairs per lane keep a third
+// of the values live and spill far less: 5-13% faster there, but 3-10%
+// slower with sixteen, where its extra shuffles for the 16-bit layouts cost
+// more than the spills it saves.
+#if defined(__i386__)
+constexpr bool PairSteps = true;
+#else
+constexpr bool PairSteps = false;
+#endif
+
+template <RowOutput Output>
+inline simd::WordBytes<32> Rgb16Bytes(__m256i blue, __m256i green, __m256i red) {
+    if constexpr (Output == RowOutput::Rgb555) {
+        return simd::Rgb555Bytes(blue, green, red);
+    } else {
+        return simd::Rgb565Bytes(blue, green, red);
+    }
+}
+
+// Source bytes 0-15 go with 32-47 and 16-31 with 48-63 (pixels 0-7 with
+// 16-23, 8-15 with 24-31), so that narrowing the two yields pixels 0-15 in
+// the low half and 16-31 in the high half, as the interleave wants them.
+template <typename Stores>
+inline __attribute__((always_inline)) void Yuy2Bgr24Step(const std::uint8_t* source, std::uint8_t* out,
+                                                         const ColourConstants& k) {
+    const __m128i* half = reinterpret_cast<const __m128i*>(source);
+    const __m256i first = _mm256_loadu2_m128i(half + 2, half + 0);
+    const __m256i second = _mm256_loadu2_m128i(half + 3, half + 1);
+    if constexpr (PairSteps) {
+        const ChannelBytes bytes = Yuy2BytesOf(first, second, k);
+        StoreBgr24<Stores, ByteOrder::Pairs>(bytes.blue, bytes.green, bytes.red, out);
+    } else {
+        const ColourLanes a = Yuy2ColoursOf(first, k);
+        const ColourLanes b = Yuy2ColoursOf(second, k);
+        StoreBgr24<Stores, ByteOrder::Pixels>(ClampedBytes(a.blue, b.blue), ClampedBytes(a.green, b.green),
+                                              ClampedBytes(a.red, b.red), out);
+    }
+}
+
+// Narrowing pixels 0-15 with 16-31 puts 0-7, 16-23 in the low half and
+// 8-15, 24-31 in the high half. In pixel order, the low-byte and high-byte
+// interleaves then give pixels 0-15 and 16-31 in memory order; in pair
+// order, the words of each half's first eight pixels do, and of its last
+// eight.
+template <RowOutput Output, typename Stores>
+inline __attribute__((always_inline)) void Yuy2Rgb16Step(const std::uint8_t* source, std::uint8_t* out,
+                                                         const ColourConstants& k) {
+    const __m256i* in = reinterpret_cast<const __m256i*>(source);
+    if constexpr (PairSteps) {
+        const ChannelBytes bytes = Yuy2BytesOf(_mm256_loadu_si256(in), _mm256_loadu_si256(in + 1), k);
+        const WordHalves words = WordsInPixelOrder(Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red));
+        Put32<Stores>(out, words.first);
+        Put32<Stores>(out + 32, words.second);
+    } else {
+        const ColourLanes a = Yuy2ColoursOf(_mm256_loadu_si256(in), k);
+        const ColourLanes b = Yuy2ColoursOf(_mm256_loadu_si256(in + 1), k);
+        const simd::WordBytes<32> words = Rgb16Bytes<Output>(
+            ClampedBytes(a.blue, b.blue), ClampedBytes(a.green, b.green), ClampedBytes(a.red, b.red));
+        Put32<Stores>(out, _mm256_unpacklo_epi8(words.low, words.high));
+        Put32<Stores>(out + 32, _mm256_unpackhi_epi8(words.low, words.high));
+    }
+}
+
+// One I420 row of a step. BGR24 takes halves of pixels 0-15 and 16-31; the
+// 16-bit layouts halves of pixels 0-7 with 16-23 and 8-15 with 24-31, whose
+// words come out of the interleaves as pixels 0-15, then 16-31.
+template <RowOutput Output>
+constexpr I420Halves HalvesFor = Output == RowOutput::Bgr24 ? I420Halves::Sixteens : I420Halves::Eights;
+
+template <RowOutput Output, typename Stores>
+inline __attribute__((always_inline)) void I420RowStep(const std::uint8_t* luma, const ChromaLanes& chroma,
+                                                       std::uint8_t* out, const ColourConstants& k) {
+    const ChannelBytes bytes = I420BytesOf<HalvesFor<Output>>(luma, chroma, k);
+    if constexpr (Output == RowOutput::Bgr24) {
+        StoreBgr24<Stores, ByteOrder::Pairs>(bytes.blue, bytes.green, bytes.red, out);
+    } else {
+        const WordHalves words = WordsInPixelOrder(Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red));
+        Put32<Stores>(out, words.first);
+        Put32<Stores>(out + 32, words.second);
+    }
+}
+
+struct Level {
+    static constexpr int stepPixels = 32;
+    static constexpr int streamingStoreBytes = 32;
+    static const KernelTable& Below() { return sse2::Kernels; }
+
+    typedef ColourConstants Constants;
+    static Constants RowConstants() { return avx2::RowConstants(); }
+
+    template <RowOutput Output, typename Stores>
+    static inline __attribute__((always_inline)) void Yuy2Step(const std::uint8_t* source, std::uint8_t* out,
+                                                               const Constants& k) {
+        if constexpr (Output == RowOutput::Bgr24) {
+            Yuy2Bgr24Step<Stores>(source, out, k);
+        } else {
+            Yuy2Rgb16Step<Output, Stores>(source, out, k);
+        }
+    }
+
+    template <RowOutput Output, typename Stores>
+    static inline __attribute__((always_inline)) void I420Step(const std::uint8_t* upperLuma,
+                                                               const std::uint8_t* lowerLuma,
+                                                               const std::uint8_t* cb, const std::uint8_t* cr,
+                                                               std::uint8_t* upperOut, std::uint8_t* lowerOut,
+                                                               const Constants& k) {
+        const ChromaLanes chroma = I420ChromaOf<HalvesFor<Output>>(cb, cr, k);
+        I420RowStep<Output, Stores>(upperLuma, chroma, upperOut, k);
+        I420RowStep<Output, Stores>(lowerLuma, chroma, lowerOut, k);
+    }
+};
+
+}  // namespace
+
+constexpr KernelTable Kernels = simd::LevelKernels<Level>();
+
+}  // namespace avx2
+}  // namespace zodazi

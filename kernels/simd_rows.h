@@ -1,0 +1,94 @@
+// The one row template of every SIMD level, and the level's row table built
+// from it. Internal linkage: each level's file instantiates it with that
+// level's instruction set.
+//
+// A level is a traits type:
+//   stepPixels            pixels of a row (of each row of an I420 pair) a step converts
+//   streamingStoreBytes   the store size its streamed steps align to; 0 for a level that never streams
+//   Below()               the rows of the level below, for rows narrower than one step
+//   Constants, RowConstants()   what its steps read, built once a row
+//   Yuy2Step<Output, Stores>(source, out, constants)
+//   I420Step<Output, Stores>(upperLuma, lowerLuma, cb, cr, upperOut, lowerOut, constants)
+// Each step converts the pixels at its pointers and stores them as `Stores`
+// (simd_row_walk.h) says.
+#pragma once
+
+#include <cstdint>
+
+#include "kernels/kernel_table.h"
+#include "kernels/simd_row_walk.h"
+
+namespace zodazi {
+namespace simd {
+namespace {
+
+enum class RowOutput { Bgr24, Rgb555, Rgb565 };
+
+constexpr int PixelBytes(RowOutput output) { return output == RowOutput::Bgr24 ? 3 : 2; }
+
+constexpr Yuy2RowFn KernelTable::*Yuy2Entry(RowOutput output) {
+    return output == RowOutput::Bgr24    ? &KernelTable::yuy2ToRgb24
+           : output == RowOutput::Rgb555 ? &KernelTable::yuy2ToRgb555
+                                         : &KernelTable::yuy2ToRgb565;
+}
+
+constexpr I420RowPairFn KernelTable::*I420Entry(RowOutput output) {
+    return output == RowOutput::Bgr24 ? &KernelTable::i420ToRgb24 : &KernelTable::i420ToRgb555;
+}
+
+// Where a row's streamed steps start, or -1 when it goes through the caches.
+template <typename Level>
+inline int StreamFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int width, int pixelBytes) {
+    if constexpr (Level::streamingStoreBytes == 0) {
+        return -1;
+    } else {
+        return StreamingStart<Level::stepPixels, Level::streamingStoreBytes>(row, otherRow, width, pixelBytes);
+    }
+}
+
+template <typename Level, RowOutput Output>
+void Yuy2Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
+    constexpr int pixelBytes = PixelBytes(Output);
+    if (width < Level::stepPixels) {
+        (Level::Below().*Yuy2Entry(Output))(source, destination, width);
+        return;
+    }
+    const int streamFrom = StreamFrom<Level>(destination, destination, width, pixelBytes);
+    if (streamFrom < 0) PrefetchRowStart(destination, pixelBytes * width);
+    const typename Level::Constants k = Level::RowConstants();
+    WalkRow<Level::stepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+        Level::template Yuy2Step<Output, decltype(stores)>(source + 2 * x, destination + pixelBytes * x, k);
+    });
+}
+
+template <typename Level, RowOutput Output>
+void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
+                 const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
+    constexpr int pixelBytes = PixelBytes(Output);
+    if (width < Level::stepPixels) {
+        (Level::Below().*I420Entry(Output))(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
+        return;
+    }
+    const int streamFrom = StreamFrom<Level>(upperRow, lowerRow, width, pixelBytes);
+    if (streamFrom < 0) {
+        PrefetchRowStart(upperRow, pixelBytes * width);
+        PrefetchRowStart(lowerRow, pixelBytes * width);
+    }
+    const typename Level::Constants k = Level::RowConstants();
+    WalkRow<Level::stepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+        Level::template I420Step<Output, decltype(stores)>(upperLuma + x, lowerLuma + x, cb + x / 2, cr + x / 2,
+                                                            upperRow + pixelBytes * x, lowerRow + pixelBytes * x, k);
+    });
+}
+
+// The level's entry of every row kernel.
+template <typename Level>
+constexpr KernelTable LevelKernels() {
+    return {Yuy2Row<Level, RowOutput::Bgr24>,        Yuy2Row<Level, RowOutput::Rgb555>,
+            Yuy2Row<Level, RowOutput::Rgb565>,       I420RowPair<Level, RowOutput::Bgr24>,
+            I420RowPair<Level, RowOutput::Rgb555>};
+}
+
+}  // namespace
+}  // namespace simd
+}  // namespace zodazi

@@ -1,0 +1,64 @@
+// The SSE2 level: sixteen pixels a step (of each row of an I420 pair, one
+// chroma read serving the 2x2 blocks of both), through the caches.
+#include "kernels/level_kernels.h"
+#include "kernels/simd_colour_sse2.h"
+#include "kernels/simd_pack_sse2.h"
+#include "kernels/simd_rows.h"
+
+namespace zodazi {
+namespace sse2 {
+
+namespace {
+
+using simd::RowOutput;
+
+// Sixteen pixels of scaled luma and their chroma terms, stored as `Output`.
+template <RowOutput Output, typename Stores>
+inline __attribute__((always_inline)) void StorePixels(const LumaLanes& luma, const ChromaLanes& chroma,
+                                                       std::uint8_t* out) {
+    if constexpr (Output == RowOutput::Bgr24) {
+        StoreBgr24Sixteen<Stores>(InterleaveBgr24(luma, chroma), out);
+    } else {
+        const ChannelBytes bytes = ClampChannels(luma, chroma);
+        const Rgb16Words words = Output == RowOutput::Rgb555 ? PackRgb555Words(bytes) : PackRgb565Words(bytes);
+        Store16(out, words.first);
+        Store16(out + 16, words.second);
+    }
+}
+
+struct Level {
+    static constexpr int stepPixels = 16;
+    // Through the caches always: its 8-byte stores overlap, and streaming
+    // measured worth it for whole aligned 32-byte stores (the AVX2 level).
+    static constexpr int streamingStoreBytes = 0;
+    static const KernelTable& Below() { return scalar::Kernels; }
+
+    // The steps build their constants in place; the compiler keeps them.
+    struct Constants {};
+    static Constants RowConstants() { return {}; }
+
+    template <RowOutput Output, typename Stores>
+    static inline __attribute__((always_inline)) void Yuy2Step(const std::uint8_t* source, std::uint8_t* out,
+                                                               const Constants&) {
+        const Yuy2Split split = SplitYuy2(Load16(source), Load16(source + 16));
+        StorePixels<Output, Stores>(split.luma, split.chroma, out);
+    }
+
+    template <RowOutput Output, typename Stores>
+    static inline __attribute__((always_inline)) void I420Step(const std::uint8_t* upperLuma,
+                                                               const std::uint8_t* lowerLuma,
+                                                               const std::uint8_t* cb, const std::uint8_t* cr,
+                                                               std::uint8_t* upperOut, std::uint8_t* lowerOut,
+                                                               const Constants&) {
+        const ChromaLanes chroma = LoadChromaOfSixteen(cb, cr);
+        StorePixels<Output, Stores>(ScaleLumaLanes(Load16(upperLuma)), chroma, upperOut);
+        StorePixels<Output, Stores>(ScaleLumaLanes(Load16(lowerLuma)), chroma, lowerOut);
+    }
+};
+
+}  // namespace
+
+constexpr KernelTable Kernels = simd::LevelKernels<Level>();
+
+}  // namespace sse2
+}  // namespace zodazi

@@ -1,0 +1,235 @@
+#include "tests/kernel_check_core.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "tests/guarded_buffer.h"
+#include "tests/test_frame.h"
+#include "tests/yuv_reference.h"
+
+namespace kernel_test {
+
+namespace {
+
+std::uint32_t BaseSeed() {
+    static const std::uint32_t seed = [] {
+        const char* chosen = std::getenv("ZODAZI_CHECK_SEED");
+        return chosen ? static_cast<std::uint32_t>(std::strtoul(chosen, nullptr, 0)) : 0x2B0F5EEDu;
+    }();
+    return seed;
+}
+
+// One seed per frame size, the same for every level and placement.
+std::uint32_t CaseSeed(int width, int height) {
+    return BaseSeed() ^ (static_cast<std::uint32_t>(width) * 0x9E3779B1u) ^
+           (static_cast<std::uint32_t>(height) * 0x85EBCA77u);
+}
+
+struct FrameSize {
+    int width, height;
+};
+
+// Every even width through two steps past the widest SIMD step (64 pixels)
+// and its tails, then widths where long bodies meet odd tails, around the
+// width from which rows stream, and a 4K row.
+std::vector<int> CheckedWidths() {
+    std::vector<int> widths;
+    for (int w = 2; w <= 130; w += 2) widths.push_back(w);
+    for (int w : {640, 1920, 1922, 3070, 3072, 3074, 4096, 4098}) widths.push_back(w);
+    return widths;
+}
+
+std::vector<FrameSize> SizesFor(Input input) {
+    const std::vector<int> heights =
+        input == Input::Yuy2 ? std::vector<int>{1, 2, 3, 4, 5, 9, 33} : std::vector<int>{2, 4, 6, 8, 18, 34};
+    std::vector<FrameSize> sizes;
+    for (int w : CheckedWidths()) {
+        for (int h : heights) sizes.push_back({w, h});
+    }
+    return sizes;
+}
+
+std::string Describe(const LevelCase& c, int width, int height, std::uint32_t seed, Guard guard) {
+    std::ostringstream text;
+    text << c.converter.name << " level " << LevelName(c.level) << ", " << width << "x" << height << ", seed 0x"
+         << std::hex << seed << std::dec << " (ZODAZI_CHECK_SEED=0x" << std::hex << BaseSeed() << std::dec
+         << "), buffers " << GuardName(guard);
+    return text.str();
+}
+
+std::string Bytes(const std::uint8_t* bytes, int count) {
+    std::ostringstream text;
+    text << std::hex;
+    for (int i = 0; i < count; ++i) text << (i ? " " : "") << static_cast<int>(bytes[i]);
+    return text.str();
+}
+
+// The first pixel where `actual` differs from `expected`, with its source.
+std::string FirstDifference(const Converter& converter, int width, int height, const std::uint8_t* source,
+                            const std::uint8_t* expected, const std::uint8_t* actual, std::size_t bytes) {
+    std::size_t i = 0;
+    while (i < bytes && expected[i] == actual[i]) ++i;
+    const int pixelBytes = reference::PixelBytes(converter.output);
+    const std::size_t stride = reference::RowStride(width, converter.output);
+    const int memoryRow = static_cast<int>(i / stride);
+    const int x = static_cast<int>(i % stride) / pixelBytes;
+    const int row = converter.bottomUp ? height - 1 - memoryRow : memoryRow;
+    const std::size_t pixel = static_cast<std::size_t>(memoryRow) * stride + static_cast<std::size_t>(x) * pixelBytes;
+    if (x >= width) {
+        std::ostringstream text;
+        text << "padding byte " << i % stride - static_cast<std::size_t>(width) * pixelBytes << " of memory row "
+             << memoryRow << ": expected " << static_cast<int>(expected[i]) << ", got " << static_cast<int>(actual[i]);
+        return text.str();
+    }
+    int y, u, v;
+    if (converter.input == Input::Yuy2) {
+        const std::uint8_t* line = source + static_cast<std::size_t>(row) * 2 * width;
+        y = line[2 * x], u = line[4 * (x / 2) + 1], v = line[4 * (x / 2) + 3];
+    } else {
+        const std::size_t luma = static_cast<std::size_t>(width) * height;
+        const std::size_t chroma = static_cast<std::size_t>(row / 2) * (width / 2) + x / 2;
+        y = source[static_cast<std::size_t>(row) * width + x], u = source[luma + chroma],
+        v = source[luma + luma / 4 + chroma];
+    }
+    std::ostringstream text;
+    text << "first difference at pixel x " << x << " of picture row " << row << " (memory row " << memoryRow
+         << "), from Y U V " << y << " " << u << " " << v << ": expected " << Bytes(expected + pixel, pixelBytes)
+         << ", got " << Bytes(actual + pixel, pixelBytes);
+    return text.str();
+}
+
+struct Placement {
+    Guard guard;
+    std::size_t sourceOffset, destinationOffset;
+    std::uint8_t prefill;
+};
+
+// The three placements of one case: flush against a page after, flush
+// against a page before, and canaries around starts that move through
+// every offset from a 64-byte boundary as the cases go by, so that each
+// level meets every alignment its streamed stores look for.
+std::vector<Placement> PlacementsFor(int caseIndex) {
+    const std::size_t offset = static_cast<std::size_t>(caseIndex) % 64;
+    return {{Guard::PageAfter, 0, 0, 0xA5},
+            {Guard::PageBefore, 0, 0, 0x5A},
+            {Guard::Canary, offset, (offset * 7 + 3) % 64, 0xFF}};
+}
+
+// Runs the converter at the case's level on a copy of the first `readable`
+// bytes of `source`, the buffer ending there, and answers what went wrong,
+// or nothing. Bytes the converter should not write must hold
+// `placement.prefill` in `expected`.
+std::string RunGuarded(const LevelCase& c, const std::vector<std::uint8_t>& source, std::size_t readable,
+                       std::int32_t sourceSize, FrameSize size, const std::vector<std::uint8_t>& expected,
+                       const Placement& placement, const std::string& description) {
+    GuardedBuffer in(readable, placement.guard, placement.sourceOffset);
+    GuardedBuffer out(expected.size(), placement.guard, placement.destinationOffset);
+    std::memcpy(in.data(), source.data(), readable);
+    std::memset(out.data(), placement.prefill, out.size());
+    const std::string where = description + " (offsets " + std::to_string(placement.sourceOffset) + "/" +
+                              std::to_string(placement.destinationOffset) + ")";
+    {
+        const FaultNote note(where);
+        ConvertAt(c.converter, c.level, in.data(), out.data(), sourceSize, size.width, size.height);
+    }
+    std::ostringstream failure;
+    if (std::memcmp(out.data(), expected.data(), expected.size()) != 0) {
+        failure << FirstDifference(c.converter, size.width, size.height, source.data(), expected.data(), out.data(),
+                                   expected.size());
+    } else if (const auto damaged = out.FirstDamagedCanary()) {
+        failure << "wrote outside the destination, at offset " << *damaged << " of " << out.size() << " bytes";
+    } else if (std::memcmp(in.data(), source.data(), readable) != 0 || in.FirstDamagedCanary()) {
+        failure << "wrote into or around the source";
+    } else {
+        return std::string();
+    }
+    return where + ": " + failure.str();
+}
+
+}  // namespace
+
+std::vector<LevelCase> LevelCasesOf(Input input) {
+    std::vector<LevelCase> cases;
+    for (const Converter& converter : ConvertersOf(input)) {
+        for (const CpuLevel level : AllLevels) cases.push_back({converter, level});
+    }
+    return cases;
+}
+
+std::string CheckInBounds(const LevelCase& c) {
+    const Converter& converter = c.converter;
+    int caseIndex = 0;
+    for (const FrameSize size : SizesFor(converter.input)) {
+        const std::uint32_t seed = CaseSeed(size.width, size.height);
+        const std::vector<std::uint8_t> source =
+            TestFrame(zodazi::FormatOf(converter.input).FrameBytes(size.width, size.height), seed);
+        const std::int32_t sourceSize = static_cast<std::int32_t>(source.size());
+        std::vector<std::uint8_t> expected(reference::FrameBytes(size.width, size.height, converter.output));
+        ConvertAt(converter, CpuLevel::Scalar, source.data(), expected.data(), sourceSize, size.width, size.height);
+        for (const Placement& placement : PlacementsFor(caseIndex++)) {
+            // Every byte of the frame is written, so the prefill never shows.
+            const std::string failure = RunGuarded(c, source, source.size(), sourceSize, size, expected, placement,
+                                                   Describe(c, size.width, size.height, seed, placement.guard));
+            if (!failure.empty()) return failure;
+        }
+    }
+    return std::string();
+}
+
+// The source size a YUY2 converter takes is biSizeImage, read as unsigned:
+// 0, or more than the frame, means the whole frame; less converts the whole
+// rows it holds and, of a partial last row, its whole pixel pairs. The
+// source buffer ends flush against a no-access page where the amount ends,
+// so a read past it faults; bytes not converted keep what the destination
+// held.
+std::string CheckYuy2SourceAmounts(const LevelCase& c) {
+    const Converter& converter = c.converter;
+    for (const FrameSize size : {FrameSize{34, 5}, FrameSize{6, 3}, FrameSize{32, 2}, FrameSize{130, 3}}) {
+        const std::int32_t rowBytes = 2 * size.width, frame = rowBytes * size.height;
+        struct Case {
+            const char* what;
+            std::int32_t amount;
+        };
+        const Case cases[] = {
+            {"zero", 0},
+            {"exact frame", frame},
+            {"one byte", 1},
+            {"one short of a pair", 3},
+            {"one pair", 4},
+            {"one short of a row", rowBytes - 1},
+            {"exact row", rowBytes},
+            {"a row and a pair and a byte", rowBytes + 5},
+            {"one past two rows", 2 * rowBytes + 1},
+            {"one short of the frame", frame - 1},
+            {"one past the frame", frame + 1},
+            {"far past the frame", INT32_MAX},
+            {"negative", -1},
+            {"most negative", INT32_MIN},
+        };
+        const std::uint32_t seed = CaseSeed(size.width, size.height);
+        const std::vector<std::uint8_t> frameBytes = TestFrame(static_cast<std::size_t>(frame), seed);
+        int caseIndex = 0;
+        for (const Case& amount : cases) {
+            const std::uint32_t asked = static_cast<std::uint32_t>(amount.amount);
+            const std::size_t readable = asked == 0 || asked > static_cast<std::uint32_t>(frame) ? frame : asked;
+            for (const Placement& placement : PlacementsFor(caseIndex++)) {
+                if (placement.guard == Guard::PageBefore) continue;  // the end is what is guarded here
+                std::vector<std::uint8_t> expected(
+                    reference::FrameBytes(size.width, size.height, converter.output), placement.prefill);
+                reference::Yuy2Frame(frameBytes.data(), size.width, size.height, readable, converter.output,
+                                     converter.bottomUp, expected.data());
+                const std::string failure =
+                    RunGuarded(c, frameBytes, readable, amount.amount, size, expected, placement,
+                               Describe(c, size.width, size.height, seed, placement.guard) + ", source amount " +
+                                   amount.what);
+                if (!failure.empty()) return failure;
+            }
+        }
+    }
+    return std::string();
+}
+
+}  // namespace kernel_test

@@ -1,0 +1,35 @@
+// The kernel checker, free of any test framework, so that the native test
+// (check_kernels.cpp) and the Windows program (wine/kernel_check.cpp) run
+// the same checks on the rows as each toolchain built them: every
+// row-kernel converter at one level against the scalar level, byte for
+// byte, on seeded random frames mixed with extreme values, for every even
+// width through two of the widest SIMD steps and widths where long bodies,
+// streaming and odd tails meet, in buffers that fault or tell on any access
+// outside the frame. ZODAZI_CHECK_SEED=<n> replays another seed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/kernel_catalogue.h"
+
+namespace kernel_test {
+
+// One converter at one level: the unit a main reports.
+struct LevelCase {
+    Converter converter;
+    CpuLevel level;
+};
+
+// Every converter of `input` at every level, scalar first.
+std::vector<LevelCase> LevelCasesOf(Input input);
+
+// Each answers empty when the converter at `level` gave the scalar level's
+// bytes and touched nothing outside its buffers, or else what went wrong
+// first: the case, its seed and placement, the first differing pixel.
+std::string CheckInBounds(const LevelCase& c);
+// YUY2 only: a source size short of the frame, zero or past it, the buffer
+// ending where the amount does.
+std::string CheckYuy2SourceAmounts(const LevelCase& c);
+
+}  // namespace kernel_test
