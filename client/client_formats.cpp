@@ -39,16 +39,16 @@ OutputFormat HeaderOf(const zodazi::Conversion& conversion, LONG width, LONG hei
 
 bool ServedWithoutQuirk(const zodazi::Conversion& conversion) { return conversion.quirk != zodazi::Quirk::Set; }
 
-BITMAPINFOHEADER InputHeader(zodazi::InputLayout input, LONG width, LONG rows) {
+BITMAPINFOHEADER InputHeader(zodazi::InputLayout input, LONG width, LONG height) {
     const zodazi::InputFormat& format = zodazi::FormatOf(input);
     BITMAPINFOHEADER header = {};
     header.biSize = sizeof(BITMAPINFOHEADER);
     header.biWidth = width;
-    header.biHeight = rows;
+    header.biHeight = height;
     header.biPlanes = 1;
     header.biBitCount = static_cast<WORD>(format.bitsPerPixel);
     header.biCompression = format.fourcc;
-    header.biSizeImage = static_cast<DWORD>(format.FrameBytes(width, rows));
+    header.biSizeImage = static_cast<DWORD>(format.FrameBytes(width, Magnitude(height)));
     return header;
 }
 

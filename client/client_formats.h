@@ -22,7 +22,7 @@ struct OutputFormat {
 bool ServedWithoutQuirk(const zodazi::Conversion& conversion);
 
 // biSizeImage holds a whole frame.
-BITMAPINFOHEADER InputHeader(zodazi::InputLayout input, LONG width, LONG rows);
+BITMAPINFOHEADER InputHeader(zodazi::InputLayout input, LONG width, LONG height);
 
 // The output header of a conversion's orientation, biSizeImage counting the
 // rows padded as bitmaps are, BI_BITFIELDS with the 5-6-5 masks. The copy,
