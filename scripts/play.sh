@@ -33,7 +33,8 @@ mkdir -p "$out" "$logs"
 
 build() {
     build_windows_trees "${arches[@]}" -- zodazi zodazi_play
-    echo "built zodazi.dll and zodazi_play.exe for ${arches[*]// / and }"
+    local names="${arches[*]}"
+    echo "built zodazi.dll and zodazi_play.exe for ${names// / and }"
 }
 
 prefix() {
