@@ -11,12 +11,16 @@ FUZZ_SECONDS ?=
 #> BENCH_REPS=N | make bench: rounds per size
 #> BENCH_WINE=0 | make bench: leaves out timing both DLLs under Wine
 #> ZODAZI_CHECK_SEED=N | make test: check_kernels on another random seed (replays a failure)
-#> ZODAZI_WINE_DISPLAY=:N | the Windows programs of the tests and the demo show on this X display
+#> MOVIE=path.avi | make play: the movie to play
+#> ARCH=32 or ARCH=64 | make play: one architecture only
+#> FRAMES=LIST | make play: frames written as PNG (numbers, first, middle, last, none)
+#> OUTPUT=NAME | make play: proposed (default), rgb24, rgb555, rgb565 or yuy2
+#> ZODAZI_WINE_DISPLAY=:N | the Windows programs of the tests, the demo and make play show on this X display
 
 TREES := native asan tsan win32 win64
 HELP_COLUMNS := awk -F'|' '{ printf "  %-24s %s\n", $$1, $$2 }'
 .DEFAULT_GOAL := all
-.PHONY: all help deps $(TREES) dlls test lint fuzz bench demo dist clean
+.PHONY: all help deps $(TREES) dlls test lint fuzz bench demo play dist clean
 
 all: native dlls ## the native tree and both driver DLLs (the default), then this list
 	@echo "make: built build/native, build/win32/zodazi.dll and build/win64/zodazi.dll"
@@ -43,11 +47,11 @@ $(TREES): # each tree from its preset
 
 dlls: win32 win64 ## both driver DLLs: build/win32/zodazi.dll, build/win64/zodazi.dll
 
-test: deps ## builds every tree; shellcheck, every tree's tests, fuzzing; one summary line each
+test: deps ## builds every tree; shellcheck, every tree's tests, the README's examples, fuzzing; a line a step
 	@JOBS=$(JOBS) FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) bash scripts/test.sh
 
-lint: ## shellcheck over scripts/
-	shellcheck scripts/*.sh
+lint: ## shellcheck over the scripts: scripts/, tests/, tests/wine/, .ci/run
+	@bash scripts/lint.sh
 
 fuzz: deps ## the fuzz target for FUZZ_SECONDS (600 by default), in build/fuzz
 	bash scripts/fuzz.sh $(or $(FUZZ_SECONDS),600)
@@ -55,10 +59,13 @@ fuzz: deps ## the fuzz target for FUZZ_SECONDS (600 by default), in build/fuzz
 bench: deps ## the benchmark against libyuv and swscale, in build/bench
 	bash scripts/bench.sh
 
-demo: deps ## plays movies through Wine's Video for Windows stack, PNGs under build/demo
-	bash scripts/demo.sh
+demo: deps ## plays test movies through Wine's Video for Windows stack, PNGs under build/demo
+	@bash scripts/demo.sh
 
-dist: deps ## the release archive under build/dist (builds the DLLs it packs)
+play: deps ## plays MOVIE=path.avi with the built driver, both architectures; PNGs under build/play
+	@bash scripts/play.sh
+
+dist: deps ## the release archive under build/dist (builds the DLLs and check programs it packs)
 	bash scripts/dist.sh
 
 clean: ## removes build/: every tree, the Wine prefixes, the demo

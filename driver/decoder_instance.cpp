@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <new>
 
+#include "zodazi_release.h"
+
 namespace zodazi {
 
 namespace {
@@ -41,7 +43,7 @@ LRESULT DecoderInstance::GetInfo(ICINFO* info, DWORD_PTR size) {
     info->dwVersion = 1;
     info->dwVersionICM = ICVERSION;
     CopyWide(info->szName, "ZODAZI");
-    CopyWide(info->szDescription, "Quarn YUV Decoder");
+    CopyWide(info->szDescription, ZODAZI_DESCRIPTION);
     return IcInfoSize;
 }
 

@@ -6,7 +6,7 @@
 ; The uninstaller removes exactly what was installed. /S runs either silently.
 ;
 ; makensis -DVERSION=x.y.z -DRELEASE=<release folder> -DOUTFILE=<setup.exe>
-;          -DCOPYRIGHT=<copyright line> zodazi.nsi
+;          -DDESCRIPTION=<codec-list description> -DCOPYRIGHT=<copyright line> zodazi.nsi
 ; The release folder holds zodazi32.dll, zodazi64.dll, INSTALL.txt and
 ; LICENSE.txt.
 
@@ -19,7 +19,6 @@ Unicode true
 !define DRIVERS32 "Software\Microsoft\Windows NT\CurrentVersion\Drivers32"
 !define DRIVERS_DESC "Software\Microsoft\Windows NT\CurrentVersion\drivers.desc"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\zodazi"
-!define DESCRIPTION "Quarn YUV Decoder"
 !define PUBLISHER "The zodazi developers"
 
 Name "zodazi ${VERSION}"

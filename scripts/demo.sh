@@ -1,97 +1,158 @@
 #!/usr/bin/env bash
-# make demo: builds both driver DLLs and the demo player, makes a short test
-# video in YUY2 and in I420 with ffmpeg, plays each through Wine's Video for
-# Windows stack (AVIFile and the compression manager) with the driver, into
-# every output it serves and both orientations, on both architectures, and
-# writes each first decoded frame as a PNG under build/demo/. Then shows an
-# 854x480 movie, YUY2 and I420, in real windows on a virtual screen (DrawDib
-# and the platform's playback window), checks every pixel on screen against
-# the scalar reference, and keeps the screenshots under build/demo/windows/.
-# The test videos are made once and kept for the next run.
+# make demo: builds both driver DLLs and the player, makes test movies with
+# ffmpeg (1920x1080 YUY2 and I420, and 854x480 ones for the windows), plays
+# each 1920x1080 movie through Wine's Video for Windows stack (the stream's
+# samples read with AVIFile, decoded through the compression manager) into
+# every output the driver serves, in both orientations, on both
+# architectures, writing each first frame as a PNG under build/demo/; then
+# shows the 854x480 movies in the player's window on a virtual screen (or on
+# ZODAZI_WINE_DISPLAY) and keeps a screenshot of each under
+# build/demo/windows/. One line a step; each step's output in
+# build/demo/logs/; then the frames per second of every conversion. The
+# test movies are made once and kept for the next run.
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+cd "$zodazi_root"
+out=build/demo
+logs=$out/logs
+movie_size=1920x1080 movie_frames=30
+window_size=854x480 window_frames=30
+layouts=(yuy2 i420)
 
-# ffmpeg flags its AVI files AVIF_TRUSTCKTYPE and names every video chunk
-# "dc". With that flag Wine's avifil32 takes each frame after the first for
-# a delta frame and decodes from frame 0 again for every frame asked for, so
-# the time per frame would grow with its number. Cleared, the flag lets it
-# trust the index, which marks every frame a key frame.
-trust_index() {
-    [ "$(dd if="$1" bs=1 skip=24 count=4 2>/dev/null)" = avih ] || fail "$1 has no main AVI header where expected"
-    local flags
-    flags=$(od -An -tu4 -j44 -N4 "$1" | tr -d ' ')
-    flags=$((flags & ~0x800))
-    printf '%b' "$(printf '\\%03o\\%03o\\%03o\\%03o' $((flags & 255)) $((flags >> 8 & 255)) \
-        $((flags >> 16 & 255)) $((flags >> 24 & 255)))" | dd of="$1" bs=1 seek=44 conv=notrunc 2>/dev/null
+movie_name() {  # movie_name LAYOUT SIZE
+    echo "$out/demo-$1-$2.avi"
 }
 
-cd "$zodazi_root"
-for tree in win32 win64 native; do
-    cmake --preset "$tree" >/dev/null
-done
-for arch in win32 win64; do
-    cmake --build --preset "$arch" --target zodazi avi_playback playback_window
-done
-# The reference decode and the pixel check of the window screenshots.
-cmake --build --preset native --target reference_frames screen_compare
-bash scripts/wine-prefix.sh
+build() {
+    build_windows_trees win32 win64 -- zodazi zodazi_play
+    echo "built zodazi.dll and zodazi_play.exe for win32 and win64"
+}
 
-out=$zodazi_root/build/demo
-size=1280x720
-mkdir -p "$out"
-# What the last run wrote, but its videos.
-rm -rf "$out/windows" "$out/window-media" "$out"/*.png "$out"/*.bmp "$out"/*.yuy2
-for layout in yuy2 i420; do
-    case $layout in
-        yuy2) pixfmt=yuyv422 ;;
-        i420) pixfmt=yuv420p ;;
+prefixes() {
+    bash scripts/wine-prefix.sh
+    bash scripts/wine-prefix.sh "$zodazi_isolated_prefix"
+    echo "build/wineprefix and build/wineprefix-isolated start"
+}
+
+# make_movie LAYOUT SIZE FRAMES: under another name until it is whole, so
+# that an interrupted run leaves none the next would take for finished.
+make_movie() {
+    local movie pixels
+    movie=$(movie_name "$1" "$2")
+    [ ! -f "$movie" ] || return 0
+    case $1 in
+        yuy2) pixels=yuyv422 ;;
+        i420) pixels=yuv420p ;;
     esac
-    movie=$out/demo-$layout-$size.avi
-    if [ -f "$movie" ]; then
-        echo "demo: reusing the $layout test video $movie"
-        continue
-    fi
-    echo "demo: making a ${size} $layout test video of 60 frames"
-    # Under another name until it is whole, so an interrupted run leaves none
-    # that the next would take for finished.
-    ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$size:rate=30:duration=2" \
-        -c:v rawvideo -pix_fmt "$pixfmt" -f avi "$movie.part"
-    trust_index "$movie.part"
+    ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$2:rate=30" -frames:v "$3" -c:v rawvideo \
+        -pix_fmt "$pixels" -f avi "$movie.part"
     mv "$movie.part" "$movie"
-done
+    echo "made $movie"
+}
 
-echo "demo: decoding through AVIFile with zodazi.dll (first runs start Wine)"
-status=0
-for arch in win32 win64; do
-    for layout in yuy2 i420; do
-        bash scripts/wine-run.sh "build/$arch/demo/avi_playback.exe" "build/$arch/zodazi.dll" \
-            "$out/demo-$layout-$size.avi" "$out/$arch" || status=1
+movies() {
+    local layout made="" movie kept=()
+    for layout in "${layouts[@]}"; do
+        kept+=("$(movie_name "$layout" "$movie_size")" "$(movie_name "$layout" "$window_size")")
+        made+=$(make_movie "$layout" "$movie_size" "$movie_frames")
+        made+=$(make_movie "$layout" "$window_size" "$window_frames")
     done
-done
+    # Movies of other sizes, from earlier versions of the demo.
+    for movie in "$out"/demo-*.avi; do
+        [[ " ${kept[*]} " == *" $movie "* ]] || rm -f "$movie"
+    done
+    if [ -z "$made" ]; then echo -n "reused: "; else echo -n "made: "; fi
+    echo "$movie_size YUY2 and I420 of $movie_frames frames, $window_size of $window_frames for the windows"
+}
 
-for frame in "$out"/*.bmp; do
-    [ -e "$frame" ] || continue
-    image_convert "$frame" "${frame%.bmp}.png"
-    rm "$frame"
-done
-for frame in "$out"/*.yuy2; do
-    [ -e "$frame" ] || continue
-    ffmpeg -nostdin -v error -y -f rawvideo -pix_fmt yuyv422 -video_size "$size" -i "$frame" "${frame%.yuy2}.png"
-    rm "$frame"
-done
-window_size=854x480
-echo "demo: showing a ${window_size} movie with DrawDib and in the platform's playback window"
-bash scripts/make-test-avis.sh "$out/window-media" build/native/tests/reference_frames \
-    "yuy2:$window_size" "i420:$window_size"
-for arch in win32 win64; do
-    for mode in drawdib mciwnd; do
-        bash scripts/check-playback.sh "$mode" "build/$arch/tests/wine/playback_window.exe" \
-            "build/$arch/zodazi.dll" "$out/window-media" build/native/tests/screen_compare \
-            "$out/windows/$arch-$mode" "yuy2:$window_size" "i420:$window_size" || status=1
+# player ARCH MOVIE PREFIX OPTIONS...
+player() {
+    local arch=$1
+    shift
+    wine_lines "build/$arch/demo/zodazi_play.exe" "build/$arch/zodazi.dll" "$@"
+}
+
+decode() {
+    local arch=$1 layout rates
+    wine_env "$zodazi_shared_prefix"
+    for layout in "${layouts[@]}"; do
+        player "$arch" "$(movie_name "$layout" "$movie_size")" "$out/$arch-$layout-" --output all --frames first \
+            --passes 3
     done
+    rates=$(sed -n 's/^.* -> .*: [0-9]* of [0-9]* frames, \([0-9]*\) fps .*, row level \(.*\)$/\1 \2/p' \
+        "$logs/$arch-decoding.log" | sort -n)
+    echo "$(grep -c . <<<"$rates") conversions of YUY2 and I420 at $movie_size: $(head -n 1 <<<"$rates" |
+        cut -d' ' -f1) to $(tail -n 1 <<<"$rates" | cut -d' ' -f1) fps, row level $(head -n 1 <<<"$rates" |
+        cut -d' ' -f2)"
+}
+
+# Each window in the isolated prefix, on a server that runs on the screen;
+# the screenshot when the movie's last frame is up, of the picture alone.
+show() {
+    local arch=$1 layout log origin playing
+    mkdir -p "$out/windows"
+    if [ -n "${ZODAZI_WINE_DISPLAY:-}" ]; then
+        virtual_display=$ZODAZI_WINE_DISPLAY
+    else
+        start_virtual_screen "$out"
+        trap 'kill "$virtual_screen" 2>/dev/null || true' EXIT
+    fi
+    wine_env "$zodazi_isolated_prefix"
+    wine_prefix reuse
+    wine_take_prefix
+    export DISPLAY=$virtual_display
+    wineserver -k 2>/dev/null || true
+    for layout in "${layouts[@]}"; do
+        log=$out/windows/$arch-$layout.log
+        player "$arch" "$(movie_name "$layout" "$window_size")" "$out/windows/" --frames none --window >"$log" &
+        playing=$!
+        for _ in $(seq 300); do
+            grep -qs '^window: showing the last frame' "$log" || ! kill -0 "$playing" 2>/dev/null && break
+            sleep 0.1
+        done
+        origin=$(sed -n 's/^window: playing at \([0-9]*\),\([0-9]*\)$/+\1+\2/p' "$log")
+        [ -n "$origin" ] || { cat "$log"; fail "the $arch player showed no window"; }
+        import -display "$virtual_display" -window root -crop "$window_size$origin" +repage \
+            "$out/windows/$arch-$layout-$window_size.png"
+        wait "$playing"
+        cat "$log"
+        rm "$log"
+    done
+    wineserver -k 2>/dev/null || true
+    echo "$window_size YUY2 and I420 shown; screenshots $out/windows/$arch-{yuy2,i420}-$window_size.png"
+}
+
+# The frames per second of every conversion, both architectures side by side.
+rate_table() {
+    echo "frames per second decoding $movie_size through the compression manager, one thread, best of 3 passes:"
+    awk '
+        FNR == 1 { arch = (FILENAME ~ /win32/) ? 1 : 2 }
+        / -> .*: [0-9]+ of [0-9]+ frames, / {
+            conversion = $0; sub(/^[^ ]* [^ ]* -> /, "", conversion); sub(/:.*/, "", conversion)
+            name = substr($0, 1, index($0, " ") - 1) " -> " conversion
+            fps = $0; sub(/^.* frames, /, "", fps); sub(/ fps.*/, "", fps)
+            if (!(name in rate1) && !(name in rate2)) order[n++] = name
+            if (arch == 1) rate1[name] = fps; else rate2[name] = fps
+        }
+        END {
+            printf "  %-26s %7s %7s\n", "conversion", "32-bit", "64-bit"
+            for (i = 0; i < n; i++) printf "  %-26s %7s %7s\n", order[i], rate1[order[i]], rate2[order[i]]
+        }' "$logs/win32-decoding.log" "$logs/win64-decoding.log"
+}
+
+mkdir -p "$logs"
+# What the last run wrote, but its movies.
+rm -rf "$out/windows" "$out"/*.png
+echo "make demo: each step's output in $logs/"
+step "$logs/build.log" build build
+step "$logs/prefixes.log" "Wine prefixes" prefixes
+step "$logs/movies.log" "test movies" movies
+for arch in win32 win64; do
+    step "$logs/$arch-decoding.log" "${arch#win}-bit decoding" decode "$arch"
 done
-rm -rf "$out/window-media"
-echo "demo: first frames and window screenshots written as PNG files under build/demo/:"
-(cd "$out" && find . -name '*.png' | sort | sed 's|^\./|  |')
-exit "$status"
+for arch in win32 win64; do
+    step "$logs/$arch-windows.log" "${arch#win}-bit windows" show "$arch"
+done
+rate_table
+echo "PNG files: the first frame of every conversion in $out/, the windows on screen in $out/windows/"

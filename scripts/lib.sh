@@ -10,12 +10,101 @@ fail() {
     exit 1
 }
 
+# The project's version and description, from the project() line of
+# CMakeLists.txt, where the builds take them from too.
+zodazi_version() {
+    sed -n 's/^project(zodazi VERSION \([0-9.]*\) .*/\1/p' "$zodazi_root/CMakeLists.txt"
+}
+zodazi_description() {
+    sed -n 's/^project(zodazi .* DESCRIPTION "\([^"]*\)".*/\1/p' "$zodazi_root/CMakeLists.txt"
+}
+
+# marked_blocks MARK FILE: the command blocks a text prints, indented by
+# four spaces under a first line that matches the extended regular
+# expression MARK: each block on one line, its mark first, its commands
+# after it, joined by tabs. The README and INSTALL.txt mark the lines that
+# the tests run as printed.
+marked_blocks() {
+    awk -v mark="^    ($1)" '
+        $0 ~ mark { if (block != "") print block; block = substr($0, 5); next }
+        block != "" && /^    [^ ]/ { block = block "\t" substr($0, 5); next }
+        block != "" { print block; block = "" }
+        END { if (block != "") print block }
+    ' "$2"
+}
+
+# step LOG LABEL COMMAND...: one step of make test, make demo or make play,
+# in one line: its label, the time it took and its result, which is the last
+# line the command printed. The command's whole output goes to LOG, and is
+# printed below the line when the command fails (unless it is that line). Answers the command's exit
+# status. The command runs in a job of its own with errexit set, so that a
+# function's failing command fails the step; call step as a plain command,
+# not in a condition or an && / || list, where bash ignores errexit in
+# everything the command runs, the job included.
+step() {
+    local log=$1 label=$2 started status=0 micros result
+    shift 2
+    printf '  %-*s' "${step_label_width:-18}" "$label"
+    started=${EPOCHREALTIME/./}
+    (set -e; "$@") >"$log" 2>&1 &
+    wait "$!" || status=$?
+    micros=$((${EPOCHREALTIME/./} - started))
+    result=$(grep -v '^[[:space:]]*$' "$log" | tail -n 1)
+    printf '%5d.%d s  ' $((micros / 1000000)) $((micros / 100000 % 10))
+    if [ "$status" = 0 ]; then
+        echo "$result"
+        return 0
+    fi
+    echo "FAILED (exit $status): $result"
+    # A one-line output is the line above.
+    if [ "$(grep -c . "$log")" -gt 1 ]; then
+        echo "  --- $log:"
+        sed 's/^/  | /' "$log"
+        echo "  ---"
+    fi
+    return "$status"
+}
+
 # image_convert ARGS...: ImageMagick's convert, by its own versioned name
 # where it has one, since a "convert" earlier on PATH may be another program.
 image_convert() {
     local tool
     tool=$(command -v convert-im6.q16 || command -v convert) || fail "ImageMagick's convert is missing (make deps)"
     "$tool" "$@"
+}
+
+# start_virtual_screen FOLDER: starts a virtual X screen, 1280x1024 at 24
+# bits, and sets virtual_display (":N") and virtual_screen (its process),
+# which the caller stops. The server picks a free display number itself and
+# writes it into FOLDER once it listens, so that runs started at the same
+# time never share a screen.
+start_virtual_screen() {
+    local file=$1/display _
+    rm -f "$file"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+    virtual_screen=$!
+    for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
+    [ -s "$file" ] || { kill "$virtual_screen" 2>/dev/null; fail "the virtual screen did not start"; }
+    # shellcheck disable=SC2034  # for the scripts that source this
+    virtual_display=":$(cat "$file")"
+    rm -f "$file"
+}
+
+# build_windows_trees ARCH... -- TARGET...: configures the trees of the
+# win32 or win64 presets named and builds the targets in each.
+build_windows_trees() {
+    local arches=() arch
+    while [ "$1" != -- ]; do arches+=("$1"); shift; done
+    shift
+    for arch in "${arches[@]}"; do
+        (cd "$zodazi_root" && cmake --preset "$arch" && cmake --build --preset "$arch" --target "$@")
+    done
+}
+
+# wine_lines PROGRAM ARGUMENTS...: runs a Windows program, its output line
+# by line without the carriage returns that Wine's console writes.
+wine_lines() {
+    wine "$@" 2>&1 | sed -u 's/\r$//'
 }
 
 # The prefix the Windows tests share, and the one for the tests that restart

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# make test: builds every tree from its preset, runs shellcheck over the
-# scripts, each tree's tests and a fuzzing run, then prints one line for each
-# and fails if any failed. A failure does not stop the others.
+# make test: builds every tree from its preset, runs shellcheck, each tree's
+# tests, the README's examples and a fuzzing run: one line a step, with its time and its result,
+# each step's output in build/test-logs/ (printed when the step fails). A
+# failure does not stop the other steps; the last lines name the failed
+# steps and count the tests.
 #   JOBS=N           parallel jobs (default: the number of cores)
 #   FUZZ_SECONDS=N   length of the fuzzing run (default 60; 0 skips it)
 set -euo pipefail
@@ -12,87 +14,119 @@ jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-60}
 logs=build/test-logs
 trees=(native tsan asan win32 win64)
-summary=()
 failed=()
 # Test counts over every tree, for one closing line that CI can read.
 tests_passed=0
 tests_failed=0
 declare -A built
+started=$SECONDS
 
-# result NAME passed|failed|skipped DETAIL
-result() {
-    local verdict=$2
-    [ "$verdict" != failed ] || { verdict=FAILED; failed+=("$1"); }
-    summary+=("$(printf '%-7s %-8s %s' "$1" "$verdict" "$3")")
+build_tree() {
+    cmake --preset "$1"
+    cmake --build --preset "$1" -j "$jobs"
+    echo "built build/$1"
+}
+
+make_prefixes() {
+    bash scripts/wine-prefix.sh --check
+    bash scripts/wine-prefix.sh --check "$zodazi_isolated_prefix"
+    echo "build/wineprefix and build/wineprefix-isolated start"
+}
+
+# ctest's summary: "94% tests passed, 1 tests failed out of 18", then "The
+# following tests FAILED:" and one "<n> - <name> (<why>)" each.
+ctest_counts() {
+    sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\1 \2/p' "$1"
+}
+
+run_tests() {
+    local status=0 names tree_failed tree_total
+    ctest --preset "$1" -j "$jobs" || status=$?
+    read -r tree_failed tree_total < <(ctest_counts "$logs/$1-tests.log") || { tree_failed=0; tree_total=0; }
+    if [ "$status" = 0 ]; then
+        echo "$tree_total passed"
+        return 0
+    fi
+    names=$(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' \
+        "$logs/$1-tests.log" | paste -sd ' ')
+    echo "${tree_failed:-?} of ${tree_total:-?} failed${names:+: $names}"
+    return 1
+}
+
+fuzz() {
+    bash scripts/fuzz.sh "$fuzz_seconds"
+    echo "$fuzz_seconds s, $(sed -n 's/^fuzz: \([0-9]* executions\).*/\1/p' "$logs/fuzz.log"), no failure"
+}
+
+# skipped LABEL WHY: the line of a step that does not run.
+skipped() {
+    printf '  %-18s %9s  skipped: %s\n' "$1" - "$2"
+}
+
+# record NAME STATUS
+record() {
+    [ "$2" = 0 ] || failed+=("$1")
 }
 
 mkdir -p "$logs"
-# Both prefixes are made or checked while the trees build.
-{ bash scripts/wine-prefix.sh --check && bash scripts/wine-prefix.sh --check "$zodazi_isolated_prefix"; } \
-    >"$logs/wineprefix.log" 2>&1 &
+echo "make test: each step's output in $logs/"
+# Errexit off: a failed step is recorded, and the next one runs.
+set +e
+# Both prefixes are made or checked while the trees build; their line
+# comes when they are needed.
+step "$logs/wine-prefixes.log" "Wine prefixes" make_prefixes >"$logs/wine-prefixes.line" &
 prefixes=$!
 
 for tree in "${trees[@]}"; do
-    built[$tree]=0
-    if cmake --preset "$tree" && cmake --build --preset "$tree" -j "$jobs"; then
-        built[$tree]=1
-    fi
+    step "$logs/$tree-build.log" "$tree build" build_tree "$tree"
+    built[$tree]=$?
+    record "$tree build" "${built[$tree]}"
 done
 
-echo "test: shellcheck over scripts/"
-if shellcheck scripts/*.sh; then
-    result lint passed "shellcheck clean over scripts/"
-else
-    result lint failed "shellcheck found faults in scripts/ (above)"
-fi
+step "$logs/shellcheck.log" shellcheck bash scripts/lint.sh
+record shellcheck $?
 
-prefix_status=0
-wait "$prefixes" || prefix_status=$?
-cat "$logs/wineprefix.log"
+wait "$prefixes"
+prefix_status=$?
+cat "$logs/wine-prefixes.line"
+record "Wine prefixes" "$prefix_status"
 
 for tree in "${trees[@]}"; do
-    log=$logs/$tree.log
-    if [ "${built[$tree]}" != 1 ]; then
-        result "$tree" failed "the build failed (above)"
+    if [ "${built[$tree]}" != 0 ]; then
+        skipped "$tree tests" "the build failed"
         continue
     fi
     if [[ $tree == win* ]] && [ "$prefix_status" != 0 ]; then
-        result "$tree" failed "no working Wine prefix: $(tail -n 1 "$logs/wineprefix.log")"
+        skipped "$tree tests" "no working Wine prefix"
         continue
     fi
-    ctest_status=0
-    ctest --preset "$tree" -j "$jobs" 2>&1 | tee "$log" || ctest_status=$?
-    read -r tree_failed tree_total < <(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\1 \2/p' "$log") ||
-        { tree_failed=0; tree_total=0; }
+    step "$logs/$tree-tests.log" "$tree tests" run_tests "$tree"
+    record "$tree tests" $?
+    read -r tree_failed tree_total < <(ctest_counts "$logs/$tree-tests.log") || { tree_failed=0; tree_total=0; }
     tests_passed=$((tests_passed + tree_total - tree_failed))
     tests_failed=$((tests_failed + tree_failed))
-    if [ "$ctest_status" = 0 ]; then
-        result "$tree" passed "$(sed -n 's/^100% tests passed, 0 tests failed out of \([0-9]*\)$/\1 tests/p' "$log")"
-    else
-        # ctest's own summary: "94% tests passed, 1 tests failed out of 18",
-        # then "The following tests FAILED:" and one "<n> - <name> (<why>)" each.
-        counts=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\1 of \2 failed/p' "$log")
-        names=$(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' "$log" |
-            paste -sd ' ')
-        result "$tree" failed "${counts:-ctest failed}${names:+: $names}"
-    fi
 done
 
-if [ "$fuzz_seconds" = 0 ]; then
-    result fuzz skipped "FUZZ_SECONDS=0"
-elif bash scripts/fuzz.sh "$fuzz_seconds" 2>&1 | tee "$logs/fuzz.log"; then
-    result fuzz passed "${fuzz_seconds} s, $(sed -n 's/^fuzz: \([0-9]* executions\).*/\1/p' "$logs/fuzz.log")"
+if [ "${built[win32]}${built[win64]}" != 00 ] || [ "$prefix_status" != 0 ]; then
+    skipped "README examples" "they need both Windows trees and the Wine prefixes"
 else
-    result fuzz failed "an input failed or the build broke (above; inputs kept in build/fuzz/artifacts)"
+    step "$logs/readme-examples.log" "README examples" bash tests/check-readme-examples.sh
+    record "README examples" $?
 fi
 
-echo
-echo "test summary (logs in $logs/):"
-printf '  %s\n' "${summary[@]}"
+if [ "$fuzz_seconds" = 0 ]; then
+    skipped fuzz "FUZZ_SECONDS=0"
+else
+    step "$logs/fuzz.log" fuzz fuzz
+    record fuzz $?
+fi
+set -e
+
+minutes=$(((SECONDS - started) / 60)) seconds=$(((SECONDS - started) % 60))
 if [ "${#failed[@]}" -gt 0 ]; then
-    echo "make test: FAILED: ${failed[*]}"
+    echo "make test: FAILED after $minutes min $seconds s: $(printf '%s, ' "${failed[@]}" | sed 's/, $//')"
     echo "tests: $tests_passed passed, $tests_failed failed"
     exit 1
 fi
-echo "make test: passed"
+echo "make test: passed in $minutes min $seconds s"
 echo "tests: $tests_passed passed, $tests_failed failed"

@@ -5,7 +5,7 @@ add_executable(adapter_client adapter_client.cpp)
 target_link_libraries(adapter_client PRIVATE zodazi_options msvfw32)
 target_link_options(adapter_client PRIVATE -static)
 
-set(adapter_check bash ${PROJECT_SOURCE_DIR}/scripts/wine-adapter-check.sh $<TARGET_FILE:adapter_client>
+set(adapter_check bash ${PROJECT_SOURCE_DIR}/tests/wine/wine-adapter-check.sh $<TARGET_FILE:adapter_client>
     $<TARGET_FILE:zodazi>)
 add_test(NAME adapter_prefix COMMAND ${adapter_check} prefix)
 set_tests_properties(adapter_prefix PROPERTIES FIXTURES_SETUP adapter_prefix RESOURCE_LOCK wineprefix_isolated

@@ -6,7 +6,7 @@
 //
 //   avifile_decode_test <zodazi.dll> <media dir> <yuy2|i420> <width> <height>
 //
-// The media directory holds what scripts/make-test-avis.sh writes.
+// The media directory holds what tests/wine/make-test-avis.sh writes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -24,7 +24,7 @@ add_test(NAME client_exports COMMAND client_exports_test ${zodazi_dll})
 
 find_program(ZODAZI_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 add_test(NAME client_pe_tables
-  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-dll-exports.sh ${ZODAZI_OBJDUMP} ${zodazi_dll})
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/check-dll-exports.sh ${ZODAZI_OBJDUMP} ${zodazi_dll})
 
 # The compression manager's view; the expected frames come from the scalar
 # rows and the converters linked into the program.
@@ -56,7 +56,7 @@ set(avifile_media yuy2:320x240 yuy2:322x240 i420:320x240 i420:322x182)
 set(avifile_media_dir ${CMAKE_CURRENT_BINARY_DIR}/avifile-media)
 
 add_test(NAME avifile_media
-  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/make-test-avis.sh ${avifile_media_dir} "${ZODAZI_REFERENCE_FRAMES}"
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/make-test-avis.sh ${avifile_media_dir} "${ZODAZI_REFERENCE_FRAMES}"
           ${avifile_media})
 set_tests_properties(avifile_media PROPERTIES FIXTURES_SETUP avifile_media TIMEOUT 120)
 

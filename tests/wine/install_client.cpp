@@ -14,6 +14,7 @@
 
 #include "tests/wine/wine_test_check.h"
 #include "tests/wine/wine_test_formats.h"
+#include "zodazi_release.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void SetCase(Way way, InputLayout layout) {
 void DecodeWith(HIC codec, InputLayout layout, BITMAPINFOHEADER& input, BITMAPINFOHEADER& output) {
     ICINFO info = {};
     WT_CHECK(ICGetInfo(codec, &info, sizeof(info)) != 0);
-    WT_CHECK(std::wcscmp(info.szDescription, L"Quarn YUV Decoder") == 0);
+    WT_CHECK(std::wcscmp(info.szDescription, L"" ZODAZI_DESCRIPTION) == 0);
 
     std::vector<unsigned char> source = WhiteFrame(layout);
     std::vector<unsigned char> decoded(FrameBytes + 4, Guard);

@@ -5,20 +5,23 @@
 # printed command lines run in fresh prefixes of their own.
 add_executable(install_client install_client.cpp)
 target_link_libraries(install_client PRIVATE zodazi_options wine_test_support)
+zodazi_release_header(install_client)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(ZODAZI_WIN32_DLL "" CACHE FILEPATH "The 32-bit tree's zodazi.dll, packed into the release archive")
   set(ZODAZI_WIN32_INSTALL_CLIENT "" CACHE FILEPATH "The 32-bit tree's tests/wine/install_client.exe")
+  set(ZODAZI_WIN32_CHECK "" CACHE FILEPATH "The 32-bit tree's check/zodazi-check.exe, packed into the release archive")
   add_test(NAME release_archive
-    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-dist.sh ${CMAKE_BINARY_DIR}/release-check)
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/check-dist.sh ${CMAKE_BINARY_DIR}/release-check)
   foreach(way inf setup text)
     add_test(NAME install_${way}
-      COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-install.sh ${way} ${CMAKE_BINARY_DIR}/install-check-${way}
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/check-install.sh ${way} ${CMAKE_BINARY_DIR}/install-check-${way}
               "${ZODAZI_WIN32_INSTALL_CLIENT}" $<TARGET_FILE:install_client>)
     set_tests_properties(install_${way} PROPERTIES TIMEOUT 300)
   endforeach()
   set_tests_properties(install_inf install_setup PROPERTIES RESOURCE_LOCK wineprefix_isolated)
-  # The DLLs scripts/dist.sh packs: this tree's and the 32-bit tree's.
+  # The DLLs and check programs scripts/dist.sh packs: this tree's and the
+  # 32-bit tree's.
   set_tests_properties(release_archive install_inf install_setup install_text PROPERTIES
-    ENVIRONMENT "ZODAZI_WIN32_DLL=${ZODAZI_WIN32_DLL};ZODAZI_WIN64_DLL=$<TARGET_FILE:zodazi>")
+    ENVIRONMENT "ZODAZI_WIN32_DLL=${ZODAZI_WIN32_DLL};ZODAZI_WIN64_DLL=$<TARGET_FILE:zodazi>;ZODAZI_WIN32_CHECK=${ZODAZI_WIN32_CHECK};ZODAZI_WIN64_CHECK=$<TARGET_FILE:zodazi_check>")
 endif()

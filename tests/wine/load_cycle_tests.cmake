@@ -4,7 +4,7 @@
 # more than the control. What would keep something behind is also kept out of
 # the DLL at link time.
 add_test(NAME dll_links_no_runtime
-  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-dll-runtime.sh ${CMAKE_BINARY_DIR}/zodazi.map)
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/check-dll-runtime.sh ${CMAKE_BINARY_DIR}/zodazi.map)
 
 enable_language(C)
 add_library(load_cycle_control SHARED load_cycle_control.c)

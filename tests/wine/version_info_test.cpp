@@ -40,13 +40,14 @@ void CheckString(std::vector<char>& block, const char* translation, const char* 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::printf("usage: version_info_test <zodazi.dll> <version> <copyright>\n");
+    if (argc != 5) {
+        std::printf("usage: version_info_test <zodazi.dll> <version> <copyright> <description>\n");
         return 2;
     }
     const std::string dll = winetest::WindowsPath(argv[1]);
     const std::string version = argv[2];
     const std::string copyright = argv[3];
+    const std::string description = argv[4];
     DWORD versionHigh = 0, versionLow = 0;
     if (!ParseVersion(version, versionHigh, versionLow)) {
         std::printf("version_info_test: \"%s\" is not a version\n", version.c_str());
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     if (languages && languagesSize >= 2 * sizeof(WORD)) {
         char translation[9];
         std::snprintf(translation, sizeof(translation), "%04x%04x", languages[0], languages[1]);
-        CheckString(block, translation, "FileDescription", "Quarn YUV Decoder");
+        CheckString(block, translation, "FileDescription", description);
         CheckString(block, translation, "ProductName", "zodazi");
         CheckString(block, translation, "OriginalFilename", "zodazi.dll");
         CheckString(block, translation, "FileVersion", version);

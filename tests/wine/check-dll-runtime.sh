@@ -7,8 +7,8 @@
 #   libwinpthread         (also named libpthread) TLS index at start-up
 # Usage: check-dll-runtime.sh <link map>
 set -euo pipefail
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
+source "$(dirname "$0")/../../scripts/lib.sh"
 map=$1
 
 grep -q '^Linker script and memory map' "$map" || fail "$map: not a complete link map"

@@ -3,9 +3,10 @@
 # gives, and checks what users rely on: the DLL of each architecture in that
 # architecture's system folder, the driver and codec-list values in each
 # registry view, clients of both architectures that never call ICInstall
-# finding the driver for YUY2 and I420 and decoding with it; then uninstalls
-# and checks that all of it is gone while another driver's values stay.
-# Prints the registry values it saw before and after.
+# finding the driver for YUY2 and I420 and decoding with it, and the
+# release's check programs saying so; then uninstalls and checks that all of
+# it is gone, that the check programs say so, and that another driver's
+# values stay. Prints the registry values it saw before and after.
 #
 # Usage: check-install.sh inf|setup|text scratch-folder client32.exe client64.exe
 #   inf    the .inf through the 64-bit rundll32, in the isolated prefix
@@ -14,10 +15,12 @@
 #          uninstalled
 #   text   the command lines of INSTALL.txt run verbatim in fresh 64-bit and
 #          32-bit prefixes, the Wine ones in a shell, the Windows ones in the
-#          command prompt; the README's must be the same lines
+#          command prompt: each install and uninstall pair, and the check
+#          lines after the first install of each prefix and after its
+#          uninstall; the README's must be the same lines
 set -euo pipefail
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
+source "$(dirname "$0")/../../scripts/lib.sh"
 root=$zodazi_root
 mode=$1 out=$2 client32=$3 client64=$4
 zodazi_script="$zodazi_script: $mode"
@@ -29,7 +32,8 @@ wine_env
 drivers='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Drivers32'
 descriptions='HKLM\Software\Microsoft\Windows NT\CurrentVersion\drivers.desc'
 programs='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\zodazi'
-version=$(sed -n 's/^project(zodazi VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+version=$(zodazi_version)
+description=$(zodazi_description)
 cleanups=()
 cleanup() {
     local step
@@ -112,13 +116,14 @@ check_installed() {
     for view in "${views[@]}"; do
         state=$(registry "$view")
         for line in "Drivers32 vidc.YUY2=zodazi.dll" "Drivers32 vidc.I420=zodazi.dll" \
-            "drivers.desc zodazi.dll=Quarn YUV Decoder" "Drivers32 vidc.XXXX=foreign.dll" \
+            "drivers.desc zodazi.dll=$description" "Drivers32 vidc.XXXX=foreign.dll" \
             "drivers.desc foreign.dll=Foreign Decoder"; do
             grep -qxF "$line" <<<"$state" || fail "$1: the $view-bit view lacks $line"
         done
     done
     wine "$client32" present || fail "$1: the 32-bit client"
     [[ $arch == 32 ]] || wine "$client64" present || fail "$1: the 64-bit client"
+    run_check_programs installed
 }
 
 check_removed() {
@@ -138,6 +143,32 @@ check_removed() {
     done
     wine "$client32" absent || fail "$1: the 32-bit client"
     [[ $arch == 32 ]] || wine "$client64" absent || fail "$1: the 64-bit client"
+    run_check_programs removed
+}
+
+# expect_check_verdict installed|removed COMMAND...: runs a check program as
+# the command says, in the release folder; installed, it must exit 0 with
+# its verdict that the driver works, removed non-zero saying it is not
+# installed. Prints the verdict, and everything on failure.
+expect_check_verdict() {
+    local state=$1 status=0 output verdict
+    shift
+    output=$(cd "$release" && "$@" 2>&1) || status=$?
+    verdict=$(grep '^zodazi-check: ' <<<"$output" || true)
+    echo "check-install: $mode: $*: exit $status, ${verdict:-no verdict}"
+    if [[ $state == installed && $status == 0 && $verdict == *"is installed for "*" decodes every frame right."* ]] ||
+        [[ $state == removed && $status == 1 && $verdict == *"is NOT installed for "* ]]; then
+        return 0
+    fi
+    printf '%s\n' "$output" >&2
+    fail "$*: not the verdict of a driver $state"
+}
+
+run_check_programs() {
+    local bits
+    for bits in "${views[@]}"; do
+        expect_check_verdict "$1" wine "./zodazi-check$bits.exe"
+    done
 }
 
 # The uninstaller runs on from a copy of itself after the command returns;
@@ -213,16 +244,13 @@ check_setup() {
     check_removed "uninstalled by the uninstaller"
 }
 
-# The marked command blocks of a text: a "# Wine, <kind> prefix: ..." or
-# "rem Windows: ..." line and the commands under it, each block on one line,
-# commands joined by a tab.
+# The marked command blocks of a text: a "# Wine, <kind> prefix: ...",
+# "rem Windows: ..." or "rem 64-bit Windows: ..." line and the commands under
+# it, each block on one line, commands joined by a tab. A block whose mark
+# goes on "the check" holds check lines; the others an install and an
+# uninstall line.
 command_blocks() {
-    awk '
-        /^    (# Wine, |rem Windows: )/ { if (block != "") print block; block = substr($0, 5); next }
-        block != "" && /^    [^ ]/ { block = block "\t" substr($0, 5); next }
-        block != "" { print block; block = "" }
-        END { if (block != "") print block }
-    ' "$1"
+    marked_blocks '# Wine, |rem Windows: |rem 64-bit Windows: ' "$1"
 }
 
 # Runs a printed line in the release folder: a Wine line in a shell, a
@@ -240,15 +268,41 @@ run_printed() {
     fi
 }
 
+# block_prefixes MARK: sets kind (the prefixes a block runs in) and shell
+# (how its lines run).
+block_prefixes() {
+    shell=shell
+    case $1 in
+        "# Wine, any prefix"*) kind="64 32" ;;
+        "# Wine, 64-bit prefix"*) kind=64 ;;
+        "# Wine, 32-bit prefix"*) kind=32 ;;
+        "rem Windows: "*) kind="64 32" shell=cmd ;;
+        "rem 64-bit Windows: "*) kind=64 shell=cmd ;;
+        *) fail "unknown kind of prefix: $1" ;;
+    esac
+}
+
+# run_printed_checks PREFIX installed|removed: the check lines that apply to
+# a prefix of that architecture, as printed.
+run_printed_checks() {
+    local mark line kind shell
+    while IFS=$'\t' read -r -u 4 mark line; do
+        block_prefixes "$mark"
+        [[ " $kind " == *" $1 "* ]] || continue
+        expect_check_verdict "$2" run_printed "$shell" "$line"
+    done 4<<<"$check_blocks"
+}
+
 command_prompt_loader() {
     if [[ $arch == 64 ]]; then wine64_loader; else echo wine; fi
 }
 
 check_text() {
-    local blocks readme_blocks block tag install uninstall extra kind shell prefix
+    local blocks readme_blocks block tag install uninstall extra kind shell prefix checked=""
     blocks=$(command_blocks "$release/INSTALL.txt")
     grep -q '^# Wine, ' <<<"$blocks" || fail "INSTALL.txt marks no Wine command lines"
     grep -q '^rem Windows: ' <<<"$blocks" || fail "INSTALL.txt marks no Windows command lines"
+    check_blocks=$(grep -E '^[^:]*: the check' <<<"$blocks") || fail "INSTALL.txt marks no check lines"
     readme_blocks=$(command_blocks "$root/README.md")
     [[ -n $readme_blocks ]] || fail "the README marks no command lines"
     while IFS= read -r block; do
@@ -259,15 +313,9 @@ check_text() {
     cleanups+=("WINEPREFIX='$out/prefixes/64' wineserver -k; WINEPREFIX='$out/prefixes/32' wineserver -k; rm -rf '$out/prefixes'")
     # Read from fd 3: Wine programs in the loop may read standard input.
     while IFS=$'\t' read -r -u 3 tag install uninstall extra; do
+        [[ $tag != *": the check"* ]] || continue
         [[ -n $install && -n $uninstall && -z ${extra:-} ]] || fail "not an install and an uninstall line: $tag"
-        shell=shell
-        case $tag in
-            "# Wine, any prefix"*) kind="64 32" ;;
-            "# Wine, 64-bit prefix"*) kind=64 ;;
-            "# Wine, 32-bit prefix"*) kind=32 ;;
-            "rem Windows: "*) kind="64 32" shell=cmd ;;
-            *) fail "unknown kind of prefix: $tag" ;;
-        esac
+        block_prefixes "$tag"
         for prefix in $kind; do
             if [[ ! -f $out/prefixes/$prefix/system.reg ]]; then
                 WINEARCH=win$prefix bash "$root/scripts/wine-prefix.sh" "$out/prefixes/$prefix" >/dev/null
@@ -277,9 +325,12 @@ check_text() {
             show_registry "before install"
             run_printed "$shell" "$install" || fail "$install"
             check_installed "$prefix-bit prefix, installed as printed"
+            [[ " $checked " == *" $prefix "* ]] || run_printed_checks "$prefix" installed
             run_printed "$shell" "$uninstall" || fail "$uninstall"
             wait_for_uninstaller
             check_removed "$prefix-bit prefix, uninstalled as printed"
+            [[ " $checked " == *" $prefix "* ]] || run_printed_checks "$prefix" removed
+            checked+=" $prefix"
         done
     done 3<<<"$blocks"
 }

@@ -6,8 +6,8 @@
 # native scalar reference converts the same raw frames.
 # Usage: make-test-avis.sh <out dir> <reference_frames tool> <yuy2|i420>:<W>x<H>...
 set -euo pipefail
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
+source "$(dirname "$0")/../../scripts/lib.sh"
 out=$1
 tool=$2
 shift 2

@@ -9,8 +9,8 @@
 # The media folder holds what make-test-avis.sh writes for each clip. The
 # screenshots are left in the scratch folder as <mode>-<layout>-<W>x<H>.png.
 set -euo pipefail
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
+source "$(dirname "$0")/../../scripts/lib.sh"
 mode=$1 compare=$5
 # Wine is given host paths, which it reaches through its drive Z: from /.
 program=$(realpath "$2") dll=$(realpath "$3") media=$(realpath "$4") out=$(realpath -m "$6")
@@ -21,14 +21,9 @@ shift 6
 rm -rf "$out"
 mkdir -p "$out"
 
-# The server picks a free display number itself and writes it once it
-# listens, so runs started at the same time never share a screen.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >/dev/null 2>&1 &
-xvfb=$!
+start_virtual_screen "$out"
+xvfb=$virtual_screen display=$virtual_display
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-[ -s "$out/display" ] || fail "the virtual screen did not start"
-display=":$(cat "$out/display")"
 
 wine_env "$zodazi_isolated_prefix"
 wine_prefix reuse
@@ -67,6 +62,6 @@ for clip in "$@"; do
     echo "check-playback: $name: frame $frame at $x,$y, screenshot $shot"
     "$compare" "$out/screen.ppm" "$x" "$y" "$media/$layout-$size.rgb24" "$width" "$height" "$frame" 0 || failed=1
 done
-rm -f "$out/screen.ppm" "$out/ready" "$out/done" "$out/display"
+rm -f "$out/screen.ppm" "$out/ready" "$out/done"
 [ "$failed" = 0 ] || fail "$mode: a window did not show the decoded movie"
 echo "check-playback: $mode: every window showed the decoded movie"

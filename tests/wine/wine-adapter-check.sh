@@ -19,8 +19,8 @@
 #   without-list-first  win98, a device without hardware IDs enumerated before
 #                       the listed adapter: 5-5-5
 set -euo pipefail
-# shellcheck source=lib.sh
-source "$(dirname "$0")/lib.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/lib.sh
+source "$(dirname "$0")/../../scripts/lib.sh"
 client=$1 dll=$2 scenario=$3
 name=$(basename "$client")
 zodazi_script="$zodazi_script: $scenario"

@@ -1,0 +1,27 @@
+// The video decompressors the compression manager knows for this program's
+// architecture, and telling zodazi from the others.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+namespace check {
+
+struct Decompressor {
+    std::string handler;      // "vidc.YUY2"
+    std::string driver;       // what the registry names: "zodazi.dll"
+    std::string description;  // its own ICINFO's, empty when it does not open
+};
+
+// In the compression manager's order.
+std::vector<Decompressor> InstalledDecompressors();
+
+// ICGetInfo's description of an open decompressor.
+std::string DescriptionOf(HIC codec);
+
+// Whether the open decompressor describes itself as zodazi does.
+bool IsZodazi(HIC codec);
+
+}  // namespace check

@@ -1,0 +1,42 @@
+// zodazi as a player reaches it: the DLL registered with the compression
+// manager as "vidc.YUY2" under its full path, opened through the manager,
+// asked what it decodes and what it proposes, and driven through one
+// decompression sequence at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "client/client_formats.h"
+
+namespace play {
+
+class MovieDecoder {
+public:
+    MovieDecoder() = default;
+    ~MovieDecoder();
+    MovieDecoder(const MovieDecoder&) = delete;
+    MovieDecoder& operator=(const MovieDecoder&) = delete;
+
+    // "" when the DLL is registered and open; otherwise why not.
+    std::string Open(const std::string& dllPath);
+    const std::string& DllPath() const { return dll_; }
+
+    // Whether the driver decodes the input at all, or into this output.
+    bool Accepts(const BITMAPINFOHEADER& input) const;
+    bool Accepts(const BITMAPINFOHEADER& input, const client::OutputFormat& output) const;
+    // The output the driver proposes for the input.
+    bool Proposal(const BITMAPINFOHEADER& input, client::OutputFormat& output) const;
+
+    // The driver's answer to the begin, to a frame, to the end.
+    LRESULT Begin(const BITMAPINFOHEADER& input, client::OutputFormat& output) const;
+    LRESULT Decompress(BITMAPINFOHEADER& input, const std::uint8_t* source, client::OutputFormat& output,
+                       std::uint8_t* destination) const;
+    void End() const;
+
+private:
+    HIC codec_ = nullptr;
+    std::string dll_;
+};
+
+}  // namespace play

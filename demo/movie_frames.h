@@ -1,0 +1,47 @@
+// One decompression sequence over a movie: its frames read in order and
+// decoded one after the other into one picture, the time spent reading and
+// decoding added up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/client_formats.h"
+#include "demo/movie_decoder.h"
+#include "demo/movie_file.h"
+
+namespace play {
+
+class MovieFrames {
+public:
+    MovieFrames(const MovieFile& movie, const MovieDecoder& decoder, client::OutputFormat& output);
+    ~MovieFrames();
+    MovieFrames(const MovieFrames&) = delete;
+    MovieFrames& operator=(const MovieFrames&) = delete;
+
+    // "" when the sequence has begun; otherwise why not.
+    std::string Begin();
+    // Reads and decodes a frame (counted from 0); "" or what failed. An
+    // empty sample repeats the frame before it, which stays in the picture.
+    std::string Decode(LONG frame);
+
+    const std::uint8_t* Picture() const { return picture_.data(); }
+    // The stored bytes of the last frame decoded.
+    const std::uint8_t* Stored() const { return sample_.data(); }
+    LONG StoredBytes() const { return storedBytes_; }
+    double ReadingSeconds() const { return reading_; }
+    double DecodingSeconds() const { return decoding_; }
+
+private:
+    const MovieFile& movie_;
+    const MovieDecoder& decoder_;
+    client::OutputFormat& output_;
+    BITMAPINFOHEADER input_;
+    std::vector<std::uint8_t> sample_, picture_;
+    LONG storedBytes_ = 0;
+    bool begun_ = false;
+    double reading_ = 0, decoding_ = 0;
+};
+
+}  // namespace play
