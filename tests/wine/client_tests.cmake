@@ -11,7 +11,7 @@ add_library(wine_test_support STATIC
   wine_test_formats.cpp
   wine_test_registration.cpp
 )
-target_link_libraries(wine_test_support PUBLIC zodazi_options msvfw32 avifil32 winmm)
+target_link_libraries(wine_test_support PUBLIC zodazi_options zodazi_client avifil32 winmm)
 # Wine finds no mingw runtime DLLs, so the programs carry their own.
 target_link_options(wine_test_support INTERFACE -static)
 

@@ -13,7 +13,7 @@ namespace {
 // quirk clear, any orientation.
 const zodazi::Conversion& RowWriting(OutputLayout kind) {
     for (const zodazi::Conversion& row : zodazi::Conversions)
-        if (row.output == kind && row.quirk != zodazi::Quirk::Set) return row;
+        if (row.output == kind && client::ServedWithoutQuirk(row)) return row;
     return zodazi::Conversions[0];
 }
 
@@ -33,34 +33,9 @@ std::size_t OutputRowBytes(OutputLayout kind, int width) {
     return static_cast<std::size_t>(zodazi::BitmapRowBytes(OutputPixelBytes(kind), width));
 }
 
-BITMAPINFOHEADER InputHeader(InputLayout layout, LONG width, LONG height) {
-    const zodazi::InputFormat& format = zodazi::FormatOf(layout);
-    BITMAPINFOHEADER header = {};
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = static_cast<WORD>(format.bitsPerPixel);
-    header.biCompression = format.fourcc;
-    header.biSizeImage = static_cast<DWORD>(InputFrameBytes(layout, width, height < 0 ? -height : height));
-    return header;
-}
-
 OutputFormat OutputFormatFor(OutputLayout kind, LONG width, LONG height) {
-    const zodazi::Conversion& row = RowWriting(kind);
-    OutputFormat format = {};
-    BITMAPINFOHEADER& header = format.header;
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = row.bitCount;
-    header.biCompression = row.compression;
-    if (kind == OutputLayout::Rgb565) {
-        format.masks[0] = 0xF800;
-        format.masks[1] = 0x07E0;
-        format.masks[2] = 0x001F;
-    }
+    OutputFormat format = client::OutputFormatFor(kind, width, height);
+    format.header.biSizeImage = 0;
     return format;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/client_formats.h"
 #include "converters/conversion_table.h"
 #include "platform/win_types.h"
 
@@ -15,12 +16,9 @@ namespace winetest {
 using zodazi::InputLayout;
 using zodazi::OutputLayout;
 
-// An output header with room for the three masks that follow a BI_BITFIELDS
-// header.
-struct OutputFormat {
-    BITMAPINFOHEADER header;
-    DWORD masks[3];
-};
+// The headers that programs of the compression manager hand the driver.
+using client::InputHeader;
+using client::OutputFormat;
 
 const char* LayoutName(InputLayout layout);
 const char* OutputName(OutputLayout kind);
@@ -32,10 +30,8 @@ int OutputPixelBytes(OutputLayout kind);
 // bytes.
 std::size_t OutputRowBytes(OutputLayout kind, int width);
 
-// biSizeImage holds the frame's size.
-BITMAPINFOHEADER InputHeader(InputLayout layout, LONG width, LONG height);
-// biSizeImage 0; a negative height asks for top-down rows. BI_BITFIELDS
-// (the 5-6-5 kind) carries the 5-6-5 masks.
+// biSizeImage 0, for the begin to complete; a negative height asks for
+// top-down rows. BI_BITFIELDS (the 5-6-5 kind) carries the 5-6-5 masks.
 OutputFormat OutputFormatFor(OutputLayout kind, LONG width, LONG height);
 
 // What a frame must turn into in the given orientation, from its rows in
