@@ -47,7 +47,7 @@ inline std::vector<Converter> ConvertersOf(Input input) {
 
 inline const char* LevelName(CpuLevel level) { return zodazi::CpuLevelName(level); }
 
-constexpr CpuLevel AllLevels[] = {CpuLevel::Scalar, CpuLevel::Sse2, CpuLevel::Avx2};
+constexpr CpuLevel AllLevels[] = {CpuLevel::Scalar, CpuLevel::Sse2, CpuLevel::Avx2, CpuLevel::Avx512};
 
 inline bool SameVariant(const zodazi::KernelTable& a, const zodazi::KernelTable& b, Kernel kernel) {
     switch (kernel) {
