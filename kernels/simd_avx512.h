@@ -1,18 +1,17 @@
-// The colour transform with AVX-512 (F, BW, VL, VBMI), for the AVX-512 rows
-// only: internal linkage, since it is compiled with AVX-512 enabled.
+// The colour transform with AVX-512 (F, BW, VL, VBMI) on 512-bit registers,
+// for the AVX-512 rows only: internal linkage, since it is compiled with
+// AVX-512 enabled.
 //
-// Written once for both vector widths the instruction set offers, 256 and
-// 512 bits (`Bytes` 32 or 64), so that the two can be measured with the
-// same instructions. A step holds its pixels as pairs: lane k of every
-// 16-bit register belongs to pixel pair k, so that one chroma term serves
-// both pixels of the pair unshuffled. The byte permutes of VBMI gather the
-// source bytes into those lanes and scatter the clamped bytes into the
-// output layouts, across the whole register.
+// A step is one register of 16-bit lanes, 64 pixels held as pairs: lane k
+// belongs to pixel pair k, so that one chroma term serves both pixels of the
+// pair unshuffled. VBMI's byte permutes gather YUY2's bytes into that form
+// and scatter the clamped bytes into the output layouts, across the whole
+// register. (The same instructions on 256-bit registers measured 0.6-0.9 of
+// this speed at 1080p, 0.4-0.6 in 32-bit code.)
 #pragma once
 
 #include <immintrin.h>
 
-#include <array>
 #include <cstdint>
 
 #include "kernels/colour_model.h"
@@ -23,258 +22,206 @@ namespace zodazi {
 namespace avx512 {
 namespace {
 
-// The operations of one vector width.
-template <int Bytes>
-struct Ops;
+constexpr int RegisterBytes = 64;
 
-template <>
-struct Ops<32> {
-    typedef __m256i V;
-    typedef __mmask32 Mask;
-    static constexpr Mask OddBytes = 0xAAAAAAAAu;
-    static V Load(const std::uint8_t* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
-    // Bytes / 2 bytes, each widened into a 16-bit lane.
-    static V LoadWidened(const std::uint8_t* at) {
-        return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-    }
-    static V Splat16(int value) { return _mm256_set1_epi16(static_cast<short>(value)); }
-    static V MulHigh(V a, V b) { return _mm256_mulhi_epu16(a, b); }
-    static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
-    static V Sub(V a, V b) { return _mm256_sub_epi16(a, b); }
-    static V HighBytes(V a) { return _mm256_and_si256(a, _mm256_set1_epi16(static_cast<short>(0xFF00))); }
-    static V LowBytesUp(V a) { return _mm256_slli_epi16(a, 8); }
-    static V Clamp(V a, V b) { return _mm256_packus_epi16(a, b); }
-    static V Select(V a, V index, V b) { return _mm256_permutex2var_epi8(a, index, b); }
-    static V SelectOrZero(Mask keep, V a, V index, V b) { return _mm256_maskz_permutex2var_epi8(keep, a, index, b); }
-    static V SelectInto(V into, Mask take, V index, V a) { return _mm256_mask_permutexvar_epi8(into, take, index, a); }
-    static void Store(std::uint8_t* at, V value) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), value); }
-    static void Stream(std::uint8_t* at, V value) { _mm256_stream_si256(reinterpret_cast<__m256i*>(at), value); }
-};
-
-template <>
-struct Ops<64> {
-    typedef __m512i V;
-    typedef __mmask64 Mask;
-    static constexpr Mask OddBytes = 0xAAAAAAAAAAAAAAAAull;
-    static V Load(const std::uint8_t* at) { return _mm512_loadu_si512(at); }
-    static V LoadWidened(const std::uint8_t* at) {
-        return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
-    }
-    static V Splat16(int value) { return _mm512_set1_epi16(static_cast<short>(value)); }
-    static V MulHigh(V a, V b) { return _mm512_mulhi_epu16(a, b); }
-    static V Add(V a, V b) { return _mm512_add_epi16(a, b); }
-    static V Sub(V a, V b) { return _mm512_sub_epi16(a, b); }
-    static V HighBytes(V a) { return _mm512_and_si512(a, _mm512_set1_epi16(static_cast<short>(0xFF00))); }
-    static V LowBytesUp(V a) { return _mm512_slli_epi16(a, 8); }
-    static V Clamp(V a, V b) { return _mm512_packus_epi16(a, b); }
-    static V Select(V a, V index, V b) { return _mm512_permutex2var_epi8(a, index, b); }
-    static V SelectOrZero(Mask keep, V a, V index, V b) { return _mm512_maskz_permutex2var_epi8(keep, a, index, b); }
-    static V SelectInto(V into, Mask take, V index, V a) { return _mm512_mask_permutexvar_epi8(into, take, index, a); }
-    static void Store(std::uint8_t* at, V value) { _mm512_storeu_si512(at, value); }
-    static void Stream(std::uint8_t* at, V value) { _mm512_stream_si512(reinterpret_cast<__m512i*>(at), value); }
-};
-
-// A table of byte indexes, one register's worth, built at compile time.
-template <int Bytes>
+// Byte indexes for the permutes, one register's worth, built at compile time.
 struct alignas(64) ByteTable {
-    std::uint8_t bytes[Bytes];
+    std::uint8_t bytes[RegisterBytes];
 };
 
-template <int Bytes>
-inline typename Ops<Bytes>::V Load(const ByteTable<Bytes>& table) {
-    return Ops<Bytes>::Load(table.bytes);
-}
+inline __m512i Load(const std::uint8_t* at) { return _mm512_loadu_si512(at); }
+inline __m512i Load(const ByteTable& table) { return _mm512_load_si512(table.bytes); }
 
 // After the packs that clamp a step's pairs, each 16-byte block of a
-// channel register holds its sixteen pixels' even ones, then their odd ones:
-// the byte that holds pixel p of the step.
+// channel register holds its sixteen pixels' first ones, then their second
+// ones: the byte that holds pixel p of the step.
 constexpr int PackedAt(int p) { return 16 * (p / 16) + (p % 2 == 0 ? (p % 16) / 2 : 8 + (p % 16) / 2); }
 
-// YUY2: the byte of the two source registers that goes into the high byte
-// of lane k, for the luma of the pair's first or second pixel, its Cb or
-// its Cr; the low bytes are zeroed.
-enum class Yuy2Byte { FirstLuma = 0, Cb = 1, SecondLuma = 2, Cr = 3 };
-
-template <int Bytes>
-constexpr ByteTable<Bytes> Yuy2Gather(Yuy2Byte which) {
-    ByteTable<Bytes> table{};
-    for (int k = 0; k < Bytes / 2; ++k) table.bytes[2 * k + 1] = static_cast<std::uint8_t>(4 * k + int(which));
+// YUY2: 128 source bytes in two registers, Y0 U Y1 V per pair. Gathered
+// into luma bytes in pixel order, and into Cb, Cr bytes as one pair per
+// 16-bit lane, Cb low, as the I420 rows load them.
+constexpr ByteTable Yuy2Luma() {
+    ByteTable table{};
+    for (int p = 0; p < RegisterBytes; ++p) table.bytes[p] = static_cast<std::uint8_t>(2 * p);
     return table;
 }
 
-// BGR24: output register j of three takes byte o = j * Bytes + b from
-// channel o % 3 of pixel o / 3. The first select takes blue and green from
-// their registers (green's indexes past the first register), the second
-// puts red into the bytes `RedBytes` names.
-template <int Bytes>
-constexpr ByteTable<Bytes> BlueGreenAt(int j) {
-    ByteTable<Bytes> table{};
-    for (int b = 0; b < Bytes; ++b) {
-        const int o = j * Bytes + b, channel = o % 3;
-        if (channel < 2) table.bytes[b] = static_cast<std::uint8_t>(channel * Bytes + PackedAt(o / 3));
+constexpr ByteTable Yuy2Chroma() {
+    ByteTable table{};
+    for (int k = 0; k < RegisterBytes / 2; ++k) {
+        table.bytes[2 * k] = static_cast<std::uint8_t>(4 * k + 1);
+        table.bytes[2 * k + 1] = static_cast<std::uint8_t>(4 * k + 3);
     }
     return table;
 }
 
-template <int Bytes>
-constexpr ByteTable<Bytes> RedAt(int j) {
-    ByteTable<Bytes> table{};
-    for (int b = 0; b < Bytes; ++b) {
-        const int o = j * Bytes + b;
+// BGR24: output register j of three takes byte o = 64 j + b from channel
+// o % 3 of pixel o / 3. The first select takes blue and green from their
+// registers (green's indexes past the first register's 64), the second
+// puts red into the bytes that RedBytes names.
+constexpr ByteTable BlueGreenAt(int j) {
+    ByteTable table{};
+    for (int b = 0; b < RegisterBytes; ++b) {
+        const int o = j * RegisterBytes + b, channel = o % 3;
+        if (channel < 2) table.bytes[b] = static_cast<std::uint8_t>(channel * RegisterBytes + PackedAt(o / 3));
+    }
+    return table;
+}
+
+constexpr ByteTable RedAt(int j) {
+    ByteTable table{};
+    for (int b = 0; b < RegisterBytes; ++b) {
+        const int o = j * RegisterBytes + b;
         if (o % 3 == 2) table.bytes[b] = static_cast<std::uint8_t>(PackedAt(o / 3));
     }
     return table;
 }
 
-template <int Bytes>
-constexpr typename Ops<Bytes>::Mask RedBytes(int j) {
-    typename Ops<Bytes>::Mask mask = 0;
-    for (int b = 0; b < Bytes; ++b) {
-        if ((j * Bytes + b) % 3 == 2) mask |= typename Ops<Bytes>::Mask(1) << b;
+constexpr __mmask64 RedBytes(int j) {
+    __mmask64 mask = 0;
+    for (int b = 0; b < RegisterBytes; ++b) {
+        if ((j * RegisterBytes + b) % 3 == 2) mask |= __mmask64(1) << b;
     }
     return mask;
 }
 
-// 16-bit words: output register h of two takes words h * Bytes / 2 on, each
-// its low byte from the first register and its high byte from the second.
-template <int Bytes>
-constexpr ByteTable<Bytes> WordsAt(int h) {
-    ByteTable<Bytes> table{};
-    for (int b = 0; b < Bytes; ++b) {
-        const int word = h * Bytes / 2 + b / 2;
-        table.bytes[b] = static_cast<std::uint8_t>((b % 2) * Bytes + PackedAt(word));
+// 16-bit words: output register h of two takes words 32 h on, each its low
+// byte from the first register and its high byte from the second.
+constexpr ByteTable WordsAt(int h) {
+    ByteTable table{};
+    for (int b = 0; b < RegisterBytes; ++b) {
+        const int word = h * RegisterBytes / 2 + b / 2;
+        table.bytes[b] = static_cast<std::uint8_t>((b % 2) * RegisterBytes + PackedAt(word));
     }
     return table;
 }
 
-template <int Bytes>
-struct Tables {
-    static constexpr ByteTable<Bytes> firstLuma = Yuy2Gather<Bytes>(Yuy2Byte::FirstLuma);
-    static constexpr ByteTable<Bytes> secondLuma = Yuy2Gather<Bytes>(Yuy2Byte::SecondLuma);
-    static constexpr ByteTable<Bytes> cb = Yuy2Gather<Bytes>(Yuy2Byte::Cb);
-    static constexpr ByteTable<Bytes> cr = Yuy2Gather<Bytes>(Yuy2Byte::Cr);
-    static constexpr std::array<ByteTable<Bytes>, 3> blueGreen = {BlueGreenAt<Bytes>(0), BlueGreenAt<Bytes>(1),
-                                                                   BlueGreenAt<Bytes>(2)};
-    static constexpr std::array<ByteTable<Bytes>, 3> red = {RedAt<Bytes>(0), RedAt<Bytes>(1), RedAt<Bytes>(2)};
-    static constexpr std::array<typename Ops<Bytes>::Mask, 3> redBytes = {RedBytes<Bytes>(0), RedBytes<Bytes>(1),
-                                                                           RedBytes<Bytes>(2)};
-    static constexpr std::array<ByteTable<Bytes>, 2> words = {WordsAt<Bytes>(0), WordsAt<Bytes>(1)};
-};
+constexpr ByteTable Yuy2LumaTable = Yuy2Luma();
+constexpr ByteTable Yuy2ChromaTable = Yuy2Chroma();
+constexpr ByteTable BlueGreenTables[3] = {BlueGreenAt(0), BlueGreenAt(1), BlueGreenAt(2)};
+constexpr ByteTable RedTables[3] = {RedAt(0), RedAt(1), RedAt(2)};
+constexpr ByteTable WordTables[2] = {WordsAt(0), WordsAt(1)};
 
-// The colour model's constants in all lanes, built once a row. As in the
-// AVX2 rows, the compiler is not told their values, so that it keeps them
-// in registers rather than rebuilding them inside the loop.
-template <int Bytes>
+// The colour model's constants in all lanes and the BGR24 masks, built once
+// a row. As in the AVX2 rows, the compiler is not told their values, so
+// that it keeps them in registers, or spills and reloads them whole, rather
+// than rebuilding them inside the loop: 32-bit code rebuilt each mask from
+// two 32-bit halves stored to the stack and loaded as one, a store the load
+// cannot take its value from, and ran YUY2 -> RGB24 at half speed.
 struct ColourConstants {
-    typedef typename Ops<Bytes>::V V;
-    V lumaGain, blueFromU, redFromV, greenFromU, greenFromV, blueOffset, greenOffset, redOffset;
+    __m512i lumaGain, blueFromU, redFromV, greenFromU, greenFromV, blueOffset, greenOffset, redOffset;
+    __mmask64 redBytes[3];
 };
 
-template <int Bytes>
-inline typename Ops<Bytes>::V Kept(int value) {
-    typename Ops<Bytes>::V lanes = Ops<Bytes>::Splat16(value);
+inline __m512i Kept(int value) {
+    __m512i lanes = _mm512_set1_epi16(static_cast<short>(value));
     __asm__("" : "+v"(lanes));
     return lanes;
 }
 
-template <int Bytes>
-inline ColourConstants<Bytes> RowConstants() {
-    return {Kept<Bytes>(simd::LumaGainHigh),   Kept<Bytes>(simd::BlueFromUHigh),  Kept<Bytes>(simd::RedFromVHigh),
-            Kept<Bytes>(simd::GreenFromUHigh), Kept<Bytes>(simd::GreenFromVHigh), Kept<Bytes>(colour::BlueOffset),
-            Kept<Bytes>(colour::GreenOffset),  Kept<Bytes>(colour::RedOffset)};
+inline __mmask64 KeptMask(__mmask64 mask) {
+    __asm__("" : "+k"(mask));
+    return mask;
+}
+
+inline ColourConstants RowConstants() {
+    return {Kept(simd::LumaGainHigh),
+            Kept(simd::BlueFromUHigh),
+            Kept(simd::RedFromVHigh),
+            Kept(simd::GreenFromUHigh),
+            Kept(simd::GreenFromVHigh),
+            Kept(colour::BlueOffset),
+            Kept(colour::GreenOffset),
+            Kept(colour::RedOffset),
+            {KeptMask(RedBytes(0)), KeptMask(RedBytes(1)), KeptMask(RedBytes(2))}};
+}
+
+// Bytes two to a 16-bit lane, as high bytes: the low one moved up, the
+// high one masked in place.
+inline __m512i LowBytesHigh(__m512i bytes) { return _mm512_slli_epi16(bytes, 8); }
+inline __m512i HighBytesHigh(__m512i bytes) {
+    return _mm512_and_si512(bytes, _mm512_set1_epi16(static_cast<short>(0xFF00)));
 }
 
 // Chroma terms of the pairs: blue and red are added to the scaled luma,
 // green is subtracted from it.
-template <int Bytes>
 struct ChromaLanes {
-    typename Ops<Bytes>::V blue, green, red;
+    __m512i blue, green, red;
 };
 
-template <int Bytes>
-inline ChromaLanes<Bytes> ChromaLanesOf(typename Ops<Bytes>::V uHigh, typename Ops<Bytes>::V vHigh,
-                                        const ColourConstants<Bytes>& k) {
-    typedef Ops<Bytes> O;
-    const auto green = O::Add(O::MulHigh(uHigh, k.greenFromU), O::MulHigh(vHigh, k.greenFromV));
-    return {O::Sub(O::MulHigh(uHigh, k.blueFromU), k.blueOffset), O::Sub(green, k.greenOffset),
-            O::Sub(O::MulHigh(vHigh, k.redFromV), k.redOffset)};
+inline ChromaLanes ChromaLanesOf(__m512i uHigh, __m512i vHigh, const ColourConstants& k) {
+    const __m512i green = _mm512_add_epi16(_mm512_mulhi_epu16(uHigh, k.greenFromU), _mm512_mulhi_epu16(vHigh, k.greenFromV));
+    return {_mm512_sub_epi16(_mm512_mulhi_epu16(uHigh, k.blueFromU), k.blueOffset),
+            _mm512_sub_epi16(green, k.greenOffset),
+            _mm512_sub_epi16(_mm512_mulhi_epu16(vHigh, k.redFromV), k.redOffset)};
 }
 
-// Clamped channel bytes of a step's pixels, in the order PackedAt gives.
-template <int Bytes>
+// Cb and Cr bytes of 32 pairs, Cb low in each lane.
+inline ChromaLanes ChromaLanesOfPairs(__m512i cbCr, const ColourConstants& k) {
+    return ChromaLanesOf(LowBytesHigh(cbCr), HighBytesHigh(cbCr), k);
+}
+
+// Clamped channel bytes of a step's 64 pixels, in the order PackedAt gives.
 struct ChannelBytes {
-    typename Ops<Bytes>::V blue, green, red;
+    __m512i blue, green, red;
 };
 
-// `firstHigh` and `secondHigh` hold the luma of each pair's first and
-// second pixel as high bytes.
-template <int Bytes>
-inline ChannelBytes<Bytes> ChannelBytesOf(typename Ops<Bytes>::V firstHigh, typename Ops<Bytes>::V secondHigh,
-                                          const ChromaLanes<Bytes>& chroma, const ColourConstants<Bytes>& k) {
-    typedef Ops<Bytes> O;
-    const auto first = O::MulHigh(firstHigh, k.lumaGain), second = O::MulHigh(secondHigh, k.lumaGain);
-    return {O::Clamp(O::Add(first, chroma.blue), O::Add(second, chroma.blue)),
-            O::Clamp(O::Sub(first, chroma.green), O::Sub(second, chroma.green)),
-            O::Clamp(O::Add(first, chroma.red), O::Add(second, chroma.red))};
+// `luma`: the step's 64 luma bytes in pixel order.
+inline ChannelBytes ChannelBytesOf(__m512i luma, const ChromaLanes& chroma, const ColourConstants& k) {
+    const __m512i first = _mm512_mulhi_epu16(LowBytesHigh(luma), k.lumaGain);
+    const __m512i second = _mm512_mulhi_epu16(HighBytesHigh(luma), k.lumaGain);
+    return {_mm512_packus_epi16(_mm512_add_epi16(first, chroma.blue), _mm512_add_epi16(second, chroma.blue)),
+            _mm512_packus_epi16(_mm512_sub_epi16(first, chroma.green), _mm512_sub_epi16(second, chroma.green)),
+            _mm512_packus_epi16(_mm512_add_epi16(first, chroma.red), _mm512_add_epi16(second, chroma.red))};
 }
 
-// A step of YUY2 pixels, 2 * Bytes source bytes.
-template <int Bytes>
-inline ChannelBytes<Bytes> Yuy2BytesOf(const std::uint8_t* source, const ColourConstants<Bytes>& k) {
-    typedef Ops<Bytes> O;
-    typedef Tables<Bytes> T;
-    const auto first = O::Load(source), second = O::Load(source + Bytes);
-    const auto pick = [&](const ByteTable<Bytes>& table) {
-        return O::SelectOrZero(O::OddBytes, first, Load(table), second);
+// 64 YUY2 pixels, 128 source bytes.
+inline ChannelBytes Yuy2BytesOf(const std::uint8_t* source, const ColourConstants& k) {
+    const __m512i first = Load(source), second = Load(source + RegisterBytes);
+    const __m512i luma = _mm512_permutex2var_epi8(first, Load(Yuy2LumaTable), second);
+    const __m512i cbCr = _mm512_permutex2var_epi8(first, Load(Yuy2ChromaTable), second);
+    return ChannelBytesOf(luma, ChromaLanesOfPairs(cbCr, k), k);
+}
+
+// The chroma of 64 columns of an I420 row pair: 32 samples of each plane,
+// each widened into the high byte of its pair's lane.
+inline ChromaLanes I420ChromaOf(const std::uint8_t* cb, const std::uint8_t* cr, const ColourConstants& k) {
+    const auto widened = [](const std::uint8_t* samples) {
+        return LowBytesHigh(_mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples))));
     };
-    return ChannelBytesOf<Bytes>(pick(T::firstLuma), pick(T::secondLuma),
-                                 ChromaLanesOf<Bytes>(pick(T::cb), pick(T::cr), k), k);
-}
-
-// The chroma of a step of an I420 row pair: Bytes / 2 samples of each plane.
-template <int Bytes>
-inline ChromaLanes<Bytes> I420ChromaOf(const std::uint8_t* cb, const std::uint8_t* cr,
-                                       const ColourConstants<Bytes>& k) {
-    typedef Ops<Bytes> O;
-    return ChromaLanesOf<Bytes>(O::LowBytesUp(O::LoadWidened(cb)), O::LowBytesUp(O::LoadWidened(cr)), k);
-}
-
-// A step of one I420 row: Bytes luma bytes, two to a lane, first pixel low.
-template <int Bytes>
-inline ChannelBytes<Bytes> I420BytesOf(const std::uint8_t* luma, const ChromaLanes<Bytes>& chroma,
-                                       const ColourConstants<Bytes>& k) {
-    typedef Ops<Bytes> O;
-    const auto bytes = O::Load(luma);
-    return ChannelBytesOf<Bytes>(O::LowBytesUp(bytes), O::HighBytes(bytes), chroma, k);
+    return ChromaLanesOf(widened(cb), widened(cr), k);
 }
 
 // Where a step's output goes, as `Stores` (simd_row_walk.h) says.
-template <int Bytes, typename Stores>
-inline void Put(std::uint8_t* at, typename Ops<Bytes>::V value) {
+template <typename Stores>
+inline void Put64(std::uint8_t* at, __m512i value) {
     if (Stores::streaming) {
-        Ops<Bytes>::Stream(at, value);
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(at), value);
     } else {
-        Ops<Bytes>::Store(at, value);
+        _mm512_storeu_si512(at, value);
     }
 }
 
-// 3 * Bytes bytes of BGR24, whole registers in address order.
-template <int Bytes, typename Stores>
-inline void StoreBgr24(const ChannelBytes<Bytes>& c, std::uint8_t* out) {
-    typedef Ops<Bytes> O;
-    typedef Tables<Bytes> T;
-    for (int j = 0; j < 3; ++j) {
-        const auto blueGreen = O::Select(c.blue, Load(T::blueGreen[j]), c.green);
-        Put<Bytes, Stores>(out + j * Bytes, O::SelectInto(blueGreen, T::redBytes[j], Load(T::red[j]), c.red));
-    }
+template <typename Stores>
+inline void PutBgr24Register(const ChannelBytes& c, int j, std::uint8_t* out, const ColourConstants& k) {
+    const __m512i blueGreen = _mm512_permutex2var_epi8(c.blue, Load(BlueGreenTables[j]), c.green);
+    Put64<Stores>(out + j * RegisterBytes,
+                  _mm512_mask_permutexvar_epi8(blueGreen, k.redBytes[j], Load(RedTables[j]), c.red));
 }
 
-// 2 * Bytes bytes of 16-bit words.
-template <int Bytes, typename Stores>
-inline void StoreWords(const simd::WordBytes<Bytes>& words, std::uint8_t* out) {
-    typedef Ops<Bytes> O;
-    typedef Tables<Bytes> T;
-    for (int h = 0; h < 2; ++h) Put<Bytes, Stores>(out + h * Bytes, O::Select(words.low, Load(T::words[h]), words.high));
+// 192 bytes of BGR24, whole registers in address order.
+template <typename Stores>
+inline void StoreBgr24(const ChannelBytes& c, std::uint8_t* out, const ColourConstants& k) {
+    PutBgr24Register<Stores>(c, 0, out, k);
+    PutBgr24Register<Stores>(c, 1, out, k);
+    PutBgr24Register<Stores>(c, 2, out, k);
+}
+
+// 128 bytes of 16-bit words.
+template <typename Stores>
+inline void StoreWords(const simd::WordBytes<64>& words, std::uint8_t* out) {
+    Put64<Stores>(out, _mm512_permutex2var_epi8(words.low, Load(WordTables[0]), words.high));
+    Put64<Stores>(out + RegisterBytes, _mm512_permutex2var_epi8(words.low, Load(WordTables[1]), words.high));
 }
 
 }  // namespace
