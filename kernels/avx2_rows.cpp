@@ -1,5 +1,5 @@
 // The AVX2 level: 32 pixels a step (of each row of an I420 pair, one chroma
-// read serving the 2x2 blocks of both), 4K-class rows streamed.
+// read serving the 2x2 blocks of both), 4K-class rows and copies streamed.
 #include "kernels/level_kernels.h"
 #include "kernels/simd_colour_avx2.h"
 #include "kernels/simd_output_avx2.h"
@@ -123,6 +123,20 @@ struct Level {
         const ChromaLanes chroma = I420ChromaOf<HalvesFor<Output>>(cb, cr, k);
         I420RowStep<Output, Stores>(upperLuma, chroma, upperOut, k);
         I420RowStep<Output, Stores>(lowerLuma, chroma, lowerOut, k);
+    }
+
+    static constexpr int copyStepBytes = 128;
+    static constexpr int copyAlignment = 32;
+
+    template <typename Stores>
+    static inline __attribute__((always_inline)) void CopyStep(const std::uint8_t* from, std::uint8_t* to) {
+        const __m256i* in = reinterpret_cast<const __m256i*>(from);
+        const __m256i a = _mm256_loadu_si256(in), b = _mm256_loadu_si256(in + 1);
+        const __m256i c = _mm256_loadu_si256(in + 2), d = _mm256_loadu_si256(in + 3);
+        Put32<Stores>(to, a);
+        Put32<Stores>(to + 32, b);
+        Put32<Stores>(to + 64, c);
+        Put32<Stores>(to + 96, d);
     }
 };
 

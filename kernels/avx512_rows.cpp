@@ -1,6 +1,6 @@
 // The AVX-512 level (F, BW, VL, VBMI): 64 pixels a step (of each row of an
 // I420 pair, one chroma read serving the 2x2 blocks of both), 4K-class rows
-// streamed.
+// and copies streamed.
 #include "kernels/level_kernels.h"
 #include "kernels/simd_avx512.h"
 #include "kernels/simd_rows.h"
@@ -47,6 +47,18 @@ struct Level {
         const ChromaLanes chroma = I420ChromaOf(cb, cr, k);
         StorePixels<Output, Stores>(ChannelBytesOf(Load(upperLuma), chroma, k), upperOut, k);
         StorePixels<Output, Stores>(ChannelBytesOf(Load(lowerLuma), chroma, k), lowerOut, k);
+    }
+
+    static constexpr int copyStepBytes = 4 * RegisterBytes;
+    static constexpr int copyAlignment = RegisterBytes;
+
+    template <typename Stores>
+    static inline __attribute__((always_inline)) void CopyStep(const std::uint8_t* from, std::uint8_t* to) {
+        const __m512i a = Load(from), b = Load(from + 64), c = Load(from + 128), d = Load(from + 192);
+        Put64<Stores>(to, a);
+        Put64<Stores>(to + 64, b);
+        Put64<Stores>(to + 128, c);
+        Put64<Stores>(to + 192, d);
     }
 };
 

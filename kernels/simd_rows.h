@@ -9,8 +9,10 @@
 //   Constants, RowConstants()   what its steps read, built once a row
 //   Yuy2Step<Output, Stores>(source, out, constants)
 //   I420Step<Output, Stores>(upperLuma, lowerLuma, cb, cr, upperOut, lowerOut, constants)
-// Each step converts the pixels at its pointers and stores them as `Stores`
-// (simd_row_walk.h) says.
+//   copyStepBytes, copyAlignment   the bytes a copy step moves, and the alignment its streamed stores want
+//   CopyStep<Stores>(from, to)
+// Each step converts (or copies) the pixels at its pointers and stores them
+// as `Stores` (simd_row_walk.h) says.
 #pragma once
 
 #include <cstdint>
@@ -81,12 +83,37 @@ void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, c
     });
 }
 
+// Copies this large are frames of 4K class (3840x2160 YUY2 is 16 MiB),
+// whose source and copy together outgrow the processor's last-level cache:
+// they are written past the caches, which saves reading every destination
+// line before overwriting it. 1080p frames (4 MiB) measured faster through
+// the caches.
+constexpr int StreamingCopyBytes = 8 << 20;
+
+// Copies of at least one step go by whole steps, the last one ending flush
+// with the copy, as rows do; a shorter copy goes to the level below.
+template <typename Level>
+void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
+    if (bytes < Level::copyStepBytes) {
+        Level::Below().yuy2Copy(source, destination, bytes);
+        return;
+    }
+    int streamFrom = -1;
+    if (bytes >= StreamingCopyBytes) {
+        const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(destination) % Level::copyAlignment;
+        streamFrom = static_cast<int>((Level::copyAlignment - misaligned) % Level::copyAlignment);
+    }
+    WalkRow<Level::copyStepBytes>(bytes, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+        Level::template CopyStep<decltype(stores)>(source + x, destination + x);
+    });
+}
+
 // The level's entry of every row kernel.
 template <typename Level>
 constexpr KernelTable LevelKernels() {
-    return {Yuy2Row<Level, RowOutput::Bgr24>,        Yuy2Row<Level, RowOutput::Rgb555>,
-            Yuy2Row<Level, RowOutput::Rgb565>,       I420RowPair<Level, RowOutput::Bgr24>,
-            I420RowPair<Level, RowOutput::Rgb555>};
+    return {Yuy2Row<Level, RowOutput::Bgr24>,  Yuy2Row<Level, RowOutput::Rgb555>,
+            Yuy2Row<Level, RowOutput::Rgb565>, I420RowPair<Level, RowOutput::Bgr24>,
+            I420RowPair<Level, RowOutput::Rgb555>, Copy<Level>};
 }
 
 }  // namespace

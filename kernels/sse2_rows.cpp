@@ -1,5 +1,6 @@
 // The SSE2 level: sixteen pixels a step (of each row of an I420 pair, one
-// chroma read serving the 2x2 blocks of both), through the caches.
+// chroma read serving the 2x2 blocks of both), through the caches; copies
+// of 4K-class frames streamed.
 #include "kernels/level_kernels.h"
 #include "kernels/simd_colour_sse2.h"
 #include "kernels/simd_pack_sse2.h"
@@ -26,10 +27,20 @@ inline __attribute__((always_inline)) void StorePixels(const LumaLanes& luma, co
     }
 }
 
+template <typename Stores>
+inline void Put16(std::uint8_t* at, __m128i value) {
+    if (Stores::streaming) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(at), value);
+    } else {
+        Store16(at, value);
+    }
+}
+
 struct Level {
     static constexpr int stepPixels = 16;
-    // Through the caches always: its 8-byte stores overlap, and streaming
-    // measured worth it for whole aligned 32-byte stores (the AVX2 level).
+    // Rows go through the caches always: their 8-byte stores overlap, and
+    // streaming measured worth it for whole aligned 32-byte stores (the
+    // AVX2 level).
     static constexpr int streamingStoreBytes = 0;
     static const KernelTable& Below() { return scalar::Kernels; }
 
@@ -53,6 +64,18 @@ struct Level {
         const ChromaLanes chroma = LoadChromaOfSixteen(cb, cr);
         StorePixels<Output, Stores>(ScaleLumaLanes(Load16(upperLuma)), chroma, upperOut);
         StorePixels<Output, Stores>(ScaleLumaLanes(Load16(lowerLuma)), chroma, lowerOut);
+    }
+
+    static constexpr int copyStepBytes = 64;
+    static constexpr int copyAlignment = 16;
+
+    template <typename Stores>
+    static inline __attribute__((always_inline)) void CopyStep(const std::uint8_t* from, std::uint8_t* to) {
+        const __m128i a = Load16(from), b = Load16(from + 16), c = Load16(from + 32), d = Load16(from + 48);
+        Put16<Stores>(to, a);
+        Put16<Stores>(to + 16, b);
+        Put16<Stores>(to + 32, c);
+        Put16<Stores>(to + 48, d);
     }
 };
 

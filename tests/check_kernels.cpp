@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/kernel_check_core.h"
 
@@ -41,6 +42,32 @@ TEST_P(Yuy2SourceAmount, ReadsNoMoreThanTheAmount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Yuy2, Yuy2SourceAmount, ::testing::ValuesIn(LevelCasesOf(Input::Yuy2)), CaseName);
+
+struct CopyLevel {
+    CpuLevel level;
+};
+
+void PrintTo(CopyLevel c, std::ostream* out) { *out << LevelName(c.level); }
+
+std::vector<CopyLevel> CopyLevels() {
+    std::vector<CopyLevel> levels;
+    for (const CpuLevel level : AllLevels) levels.push_back({level});
+    return levels;
+}
+
+class Yuy2Copy : public ::testing::TestWithParam<CopyLevel> {};
+
+TEST_P(Yuy2Copy, CopiesExactlyTheAmount) {
+    const CpuLevel level = GetParam().level;
+    if (const std::string why = NotCheckedBecause(Kernel::None, level); !why.empty())
+        GTEST_SKIP() << LevelName(level) << " not checked: " << why;
+    EXPECT_EQ(CheckCopy(level), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Yuy2, Yuy2Copy, ::testing::ValuesIn(CopyLevels()),
+                         [](const ::testing::TestParamInfo<CopyLevel>& info) {
+                             return std::string(LevelName(info.param.level));
+                         });
 
 }  // namespace
 }  // namespace kernel_test

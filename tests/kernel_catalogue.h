@@ -56,7 +56,8 @@ inline bool SameVariant(const zodazi::KernelTable& a, const zodazi::KernelTable&
         case Kernel::Yuy2ToRgb565: return a.yuy2ToRgb565 == b.yuy2ToRgb565;
         case Kernel::I420ToRgb24: return a.i420ToRgb24 == b.i420ToRgb24;
         case Kernel::I420ToRgb555: return a.i420ToRgb555 == b.i420ToRgb555;
-        case Kernel::None: break;
+        // The copy converter walks the level's copy rather than a row.
+        case Kernel::None: return a.yuy2Copy == b.yuy2Copy;
     }
     return true;
 }
