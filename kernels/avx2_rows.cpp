@@ -125,6 +125,9 @@ struct Level {
         I420RowStep<Output, Stores>(lowerLuma, chroma, lowerOut, k);
     }
 
+    static void CopyThroughCaches(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
+        simd::StringMove(source, destination, bytes);
+    }
     static constexpr int copyStepBytes = 128;
     static constexpr int copyAlignment = 32;
 

@@ -49,6 +49,9 @@ struct Level {
         StorePixels<Output, Stores>(ChannelBytesOf(Load(lowerLuma), chroma, k), lowerOut, k);
     }
 
+    static void CopyThroughCaches(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
+        simd::StringMove(source, destination, bytes);
+    }
     static constexpr int copyStepBytes = 4 * RegisterBytes;
     static constexpr int copyAlignment = RegisterBytes;
 

@@ -9,12 +9,14 @@
 //   Constants, RowConstants()   what its steps read, built once a row
 //   Yuy2Step<Output, Stores>(source, out, constants)
 //   I420Step<Output, Stores>(upperLuma, lowerLuma, cb, cr, upperOut, lowerOut, constants)
-//   copyStepBytes, copyAlignment   the bytes a copy step moves, and the alignment its streamed stores want
+//   CopyThroughCaches(source, destination, bytes)   copies smaller than a 4K-class frame
+//   copyStepBytes, copyAlignment   the bytes a streamed copy step moves, and the alignment it wants
 //   CopyStep<Stores>(from, to)
 // Each step converts (or copies) the pixels at its pointers and stores them
 // as `Stores` (simd_row_walk.h) says.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kernels/kernel_table.h"
@@ -90,19 +92,27 @@ void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, c
 // the caches.
 constexpr int StreamingCopyBytes = 8 << 20;
 
-// Copies of at least one step go by whole steps, the last one ending flush
-// with the copy, as rows do; a shorter copy goes to the level below.
+// The processor's string move. Where it has enhanced string moves (Intel's
+// processors since before AVX2, AMD's since Zen) the processor moves whole
+// lines: on frames in cache it measured as fast as glibc's memcpy, which
+// takes it at these sizes too, and 1.0-1.3 times a loop of 64-byte
+// registers.
+inline void StringMove(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
+    std::size_t count = static_cast<std::size_t>(bytes);
+    __asm__ volatile("rep movsb" : "+D"(destination), "+S"(source), "+c"(count) : : "memory");
+}
+
+// A copy of a 4K-class frame goes by whole steps at aligned addresses past
+// the caches, its first and last steps through them, the last one ending
+// flush with the copy, as rows do; a smaller one the level's own way.
 template <typename Level>
 void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
-    if (bytes < Level::copyStepBytes) {
-        Level::Below().yuy2Copy(source, destination, bytes);
+    if (bytes < StreamingCopyBytes) {
+        Level::CopyThroughCaches(source, destination, bytes);
         return;
     }
-    int streamFrom = -1;
-    if (bytes >= StreamingCopyBytes) {
-        const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(destination) % Level::copyAlignment;
-        streamFrom = static_cast<int>((Level::copyAlignment - misaligned) % Level::copyAlignment);
-    }
+    const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(destination) % Level::copyAlignment;
+    const int streamFrom = static_cast<int>((Level::copyAlignment - misaligned) % Level::copyAlignment);
     WalkRow<Level::copyStepBytes>(bytes, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
         Level::template CopyStep<decltype(stores)>(source + x, destination + x);
     });

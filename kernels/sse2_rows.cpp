@@ -66,6 +66,12 @@ struct Level {
         StorePixels<Output, Stores>(ScaleLumaLanes(Load16(lowerLuma)), chroma, lowerOut);
     }
 
+    // The C runtime's: processors without AVX2 may lack enhanced string
+    // moves, and four 16-byte registers a step measured 0.7-1.0 of glibc's
+    // memcpy on frames in cache.
+    static void CopyThroughCaches(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
+        Below().yuy2Copy(source, destination, bytes);
+    }
     static constexpr int copyStepBytes = 64;
     static constexpr int copyAlignment = 16;
 
