@@ -48,7 +48,7 @@ const std::vector<Conversion>& Conversions() {
             const zodazi::ConverterEntry* topDown = zodazi::FindConverter(pair.input, pair.output, false);
             if (!bottomUp || !topDown) throw std::logic_error(std::string("no converter for ") + pair.name);
             all.push_back({pair.name, pair.input, BenchLayout(pair.output), pair.bitCount, pair.compression,
-                           bottomUp->convert, topDown->convert, topDown->kernel != zodazi::RowKernel::None});
+                           bottomUp->convert, topDown->convert, topDown->kernel == zodazi::RowKernel::None});
         }
         return all;
     }();
