@@ -27,6 +27,10 @@ inline __attribute__((always_inline)) void StorePixels(const ChannelBytes& bytes
 struct Level {
     static constexpr int stepPixels = 64;
     static constexpr int streamingStoreBytes = 64;
+    // The source 1 KiB ahead: 4K frames out of cache measured 1.1-1.2 times
+    // as fast, 1080p frames in cache no slower; I420's four narrower
+    // streams gained nothing.
+    static constexpr int yuy2PrefetchBytes = 1024;
     static const KernelTable& Below() { return avx2::Kernels; }
 
     typedef ColourConstants Constants;

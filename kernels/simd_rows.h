@@ -5,6 +5,7 @@
 // A level is a traits type:
 //   stepPixels            pixels of a row (of each row of an I420 pair) a step converts
 //   streamingStoreBytes   the store size its streamed steps align to; 0 for a level that never streams
+//   yuy2PrefetchBytes     how far ahead a YUY2 step asks for its source; 0 for not at all
 //   Below()               the rows of the level below, for rows narrower than one step
 //   Constants, RowConstants()   what its steps read, built once a row
 //   Yuy2Step<Output, Stores>(source, out, constants)
@@ -61,6 +62,10 @@ void Yuy2Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
     if (streamFrom < 0) PrefetchRowStart(destination, pixelBytes * width);
     const typename Level::Constants k = Level::RowConstants();
     WalkRow<Level::stepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+        if constexpr (Level::yuy2PrefetchBytes != 0) {
+            for (int line = 0; line < 2 * Level::stepPixels; line += 64)
+                __builtin_prefetch(source + 2 * x + Level::yuy2PrefetchBytes + line);
+        }
         Level::template Yuy2Step<Output, decltype(stores)>(source + 2 * x, destination + pixelBytes * x, k);
     });
 }

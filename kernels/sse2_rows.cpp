@@ -42,6 +42,7 @@ struct Level {
     // streaming measured worth it for whole aligned 32-byte stores (the
     // AVX2 level).
     static constexpr int streamingStoreBytes = 0;
+    static constexpr int yuy2PrefetchBytes = 0;
     static const KernelTable& Below() { return scalar::Kernels; }
 
     // The steps build their constants in place; the compiler keeps them.
