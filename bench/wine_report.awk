@@ -11,14 +11,14 @@ function mark(value, target) {
     if (value == "-") return value
     return value (value + 0 >= target ? " (>=" target " ok)" : " (>=" target " MISS)")
 }
-function slower(arch, conversion, size,    a, b) {
+# The lower of the two orientations' frame rates, each divided first by
+# the reference's `column` for it when one is named.
+function slower(arch, conversion, size, column,    a, b) {
     a = fps[arch, conversion, "bottom-up", size]; b = fps[arch, conversion, "top-down", size]
+    if (column != "") {
+        a /= reference[conversion, "bottom-up", size, column]; b /= reference[conversion, "top-down", size, column]
+    }
     return a < b ? a : b
-}
-function slowerRatio(arch, conversion, size, column,    a, b, ra, rb) {
-    a = fps[arch, conversion, "bottom-up", size]; b = fps[arch, conversion, "top-down", size]
-    ra = a / reference[conversion, "bottom-up", size, column]; rb = b / reference[conversion, "top-down", size, column]
-    return sprintf("%.2f", ra < rb ? ra : rb)
 }
 
 FNR == NR {
@@ -56,9 +56,11 @@ END {
         conversion = r[1]; size = r[3]; split(size, wh, "x")
         rgb = conversion !~ /->YUY2$/
         peerTarget = rgb && wh[2] == 1080; boundTarget = wh[2] == 2160
-        p32 = slowerRatio("win32", conversion, size, "peer"); p64 = slowerRatio("win64", conversion, size, "peer")
-        m32 = slowerRatio("win32", conversion, size, "memcpy"); m64 = slowerRatio("win64", conversion, size, "memcpy")
-        both = ratio(slower("win32", conversion, size), slower("win64", conversion, size))
+        p32 = sprintf("%.2f", slower("win32", conversion, size, "peer"))
+        p64 = sprintf("%.2f", slower("win64", conversion, size, "peer"))
+        m32 = sprintf("%.2f", slower("win32", conversion, size, "memcpy"))
+        m64 = sprintf("%.2f", slower("win64", conversion, size, "memcpy"))
+        both = ratio(slower("win32", conversion, size, ""), slower("win64", conversion, size, ""))
         printf "| %s | %s | %s | %s | %s | %s | %s |\n", conversion, size,
             peerTarget ? mark(p32, 2) : (rgb ? p32 : "-"), peerTarget ? mark(p64, 2) : (rgb ? p64 : "-"),
             boundTarget ? mark(m32, 0.9) : m32, boundTarget ? mark(m64, 0.9) : m64,
@@ -71,7 +73,8 @@ END {
     print "|---|---|---|"
     for (j = 0; j < m; j++) {
         size = sizes[j]
-        printf "| %s | %s | %s |\n", size, mark(ratio(slower("win32", "YUY2->YUY2", size), fps["win32", "memcpy", "either", size]), 0.95),
-            mark(ratio(slower("win64", "YUY2->YUY2", size), fps["win64", "memcpy", "either", size]), 0.95)
+        printf "| %s | %s | %s |\n", size,
+            mark(ratio(slower("win32", "YUY2->YUY2", size, ""), fps["win32", "memcpy", "either", size]), 0.95),
+            mark(ratio(slower("win64", "YUY2->YUY2", size, ""), fps["win64", "memcpy", "either", size]), 0.95)
     }
 }

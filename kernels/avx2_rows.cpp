@@ -126,21 +126,15 @@ struct Level {
         I420RowStep<Output, Stores>(lowerLuma, chroma, lowerOut, k);
     }
 
-    static void CopyThroughCaches(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
-        simd::StringMove(source, destination, bytes);
+    static constexpr bool stringMoveCopies = true;
+    typedef __m256i Register;
+    static constexpr int registerBytes = 32;
+    static Register LoadRegister(const std::uint8_t* at) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     }
-    static constexpr int copyStepBytes = 128;
-    static constexpr int copyAlignment = 32;
-
     template <typename Stores>
-    static inline __attribute__((always_inline)) void CopyStep(const std::uint8_t* from, std::uint8_t* to) {
-        const __m256i* in = reinterpret_cast<const __m256i*>(from);
-        const __m256i a = _mm256_loadu_si256(in), b = _mm256_loadu_si256(in + 1);
-        const __m256i c = _mm256_loadu_si256(in + 2), d = _mm256_loadu_si256(in + 3);
-        Put32<Stores>(to, a);
-        Put32<Stores>(to + 32, b);
-        Put32<Stores>(to + 64, c);
-        Put32<Stores>(to + 96, d);
+    static void PutRegister(std::uint8_t* at, Register value) {
+        Put32<Stores>(at, value);
     }
 };
 

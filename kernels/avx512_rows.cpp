@@ -53,19 +53,13 @@ struct Level {
         StorePixels<Output, Stores>(ChannelBytesOf(Load(lowerLuma), chroma, k), lowerOut, k);
     }
 
-    static void CopyThroughCaches(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
-        simd::StringMove(source, destination, bytes);
-    }
-    static constexpr int copyStepBytes = 4 * RegisterBytes;
-    static constexpr int copyAlignment = RegisterBytes;
-
+    static constexpr bool stringMoveCopies = true;
+    typedef __m512i Register;
+    static constexpr int registerBytes = RegisterBytes;
+    static Register LoadRegister(const std::uint8_t* at) { return Load(at); }
     template <typename Stores>
-    static inline __attribute__((always_inline)) void CopyStep(const std::uint8_t* from, std::uint8_t* to) {
-        const __m512i a = Load(from), b = Load(from + 64), c = Load(from + 128), d = Load(from + 192);
-        Put64<Stores>(to, a);
-        Put64<Stores>(to + 64, b);
-        Put64<Stores>(to + 128, c);
-        Put64<Stores>(to + 192, d);
+    static void PutRegister(std::uint8_t* at, Register value) {
+        Put64<Stores>(at, value);
     }
 };
 

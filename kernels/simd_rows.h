@@ -10,9 +10,9 @@
 //   Constants, RowConstants()   what its steps read, built once a row
 //   Yuy2Step<Output, Stores>(source, out, constants)
 //   I420Step<Output, Stores>(upperLuma, lowerLuma, cb, cr, upperOut, lowerOut, constants)
-//   CopyThroughCaches(source, destination, bytes)   copies smaller than a 4K-class frame
-//   copyStepBytes, copyAlignment   the bytes a streamed copy step moves, and the alignment it wants
-//   CopyStep<Stores>(from, to)
+//   Register, registerBytes, LoadRegister(at), PutRegister<Stores>(at, value)   the copy's moves
+//   stringMoveCopies      whether copies smaller than a 4K-class frame take the string move (or else
+//                         the level below)
 // Each step converts (or copies) the pixels at its pointers and stores them
 // as `Stores` (simd_row_walk.h) says.
 #pragma once
@@ -107,19 +107,34 @@ inline void StringMove(const std::uint8_t* source, std::uint8_t* destination, in
     __asm__ volatile("rep movsb" : "+D"(destination), "+S"(source), "+c"(count) : : "memory");
 }
 
-// A copy of a 4K-class frame goes by whole steps at aligned addresses past
-// the caches, its first and last steps through them, the last one ending
-// flush with the copy, as rows do; a smaller one the level's own way.
+// A copy of a 4K-class frame goes by steps of four registers at aligned
+// addresses past the caches, its first and last steps through them, the
+// last one ending flush with the copy, as rows do; a smaller one by the
+// string move or at the level below.
 template <typename Level>
 void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
     if (bytes < StreamingCopyBytes) {
-        Level::CopyThroughCaches(source, destination, bytes);
+        if constexpr (Level::stringMoveCopies) {
+            StringMove(source, destination, bytes);
+        } else {
+            Level::Below().yuy2Copy(source, destination, bytes);
+        }
         return;
     }
-    const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(destination) % Level::copyAlignment;
-    const int streamFrom = static_cast<int>((Level::copyAlignment - misaligned) % Level::copyAlignment);
-    WalkRow<Level::copyStepBytes>(bytes, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
-        Level::template CopyStep<decltype(stores)>(source + x, destination + x);
+    constexpr int alignment = Level::registerBytes;
+    const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(destination) % alignment;
+    const int streamFrom = static_cast<int>((alignment - misaligned) % alignment);
+    WalkRow<4 * alignment>(bytes, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+        typedef decltype(stores) Stores;
+        const std::uint8_t* from = source + x;
+        std::uint8_t* to = destination + x;
+        const typename Level::Register a = Level::LoadRegister(from), b = Level::LoadRegister(from + alignment);
+        const typename Level::Register c = Level::LoadRegister(from + 2 * alignment);
+        const typename Level::Register d = Level::LoadRegister(from + 3 * alignment);
+        Level::template PutRegister<Stores>(to, a);
+        Level::template PutRegister<Stores>(to + alignment, b);
+        Level::template PutRegister<Stores>(to + 2 * alignment, c);
+        Level::template PutRegister<Stores>(to + 3 * alignment, d);
     });
 }
 

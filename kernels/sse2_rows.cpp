@@ -27,15 +27,6 @@ inline __attribute__((always_inline)) void StorePixels(const LumaLanes& luma, co
     }
 }
 
-template <typename Stores>
-inline void Put16(std::uint8_t* at, __m128i value) {
-    if (Stores::streaming) {
-        _mm_stream_si128(reinterpret_cast<__m128i*>(at), value);
-    } else {
-        Store16(at, value);
-    }
-}
-
 struct Level {
     static constexpr int stepPixels = 16;
     // Rows go through the caches always: their 8-byte stores overlap, and
@@ -67,22 +58,20 @@ struct Level {
         StorePixels<Output, Stores>(ScaleLumaLanes(Load16(lowerLuma)), chroma, lowerOut);
     }
 
-    // The C runtime's: processors without AVX2 may lack enhanced string
-    // moves, and four 16-byte registers a step measured 0.7-1.0 of glibc's
-    // memcpy on frames in cache.
-    static void CopyThroughCaches(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
-        Below().yuy2Copy(source, destination, bytes);
-    }
-    static constexpr int copyStepBytes = 64;
-    static constexpr int copyAlignment = 16;
-
+    // Copies in cache are the C runtime's: processors without AVX2 may lack
+    // enhanced string moves, and four 16-byte registers a step measured
+    // 0.7-1.0 of glibc's memcpy on frames in cache.
+    static constexpr bool stringMoveCopies = false;
+    typedef __m128i Register;
+    static constexpr int registerBytes = 16;
+    static Register LoadRegister(const std::uint8_t* at) { return Load16(at); }
     template <typename Stores>
-    static inline __attribute__((always_inline)) void CopyStep(const std::uint8_t* from, std::uint8_t* to) {
-        const __m128i a = Load16(from), b = Load16(from + 16), c = Load16(from + 32), d = Load16(from + 48);
-        Put16<Stores>(to, a);
-        Put16<Stores>(to + 16, b);
-        Put16<Stores>(to + 32, c);
-        Put16<Stores>(to + 48, d);
+    static void PutRegister(std::uint8_t* at, Register value) {
+        if (Stores::streaming) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(at), value);
+        } else {
+            Store16(at, value);
+        }
     }
 };
 

@@ -5,7 +5,6 @@
 
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "tests/kernel_check_core.h"
 
@@ -43,19 +42,7 @@ TEST_P(Yuy2SourceAmount, ReadsNoMoreThanTheAmount) {
 
 INSTANTIATE_TEST_SUITE_P(Yuy2, Yuy2SourceAmount, ::testing::ValuesIn(LevelCasesOf(Input::Yuy2)), CaseName);
 
-struct CopyLevel {
-    CpuLevel level;
-};
-
-void PrintTo(CopyLevel c, std::ostream* out) { *out << LevelName(c.level); }
-
-std::vector<CopyLevel> CopyLevels() {
-    std::vector<CopyLevel> levels;
-    for (const CpuLevel level : AllLevels) levels.push_back({level});
-    return levels;
-}
-
-class Yuy2Copy : public ::testing::TestWithParam<CopyLevel> {};
+class Yuy2Copy : public ::testing::TestWithParam<LevelParam> {};
 
 TEST_P(Yuy2Copy, CopiesExactlyTheAmount) {
     const CpuLevel level = GetParam().level;
@@ -64,10 +51,8 @@ TEST_P(Yuy2Copy, CopiesExactlyTheAmount) {
     EXPECT_EQ(CheckCopy(level), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Yuy2, Yuy2Copy, ::testing::ValuesIn(CopyLevels()),
-                         [](const ::testing::TestParamInfo<CopyLevel>& info) {
-                             return std::string(LevelName(info.param.level));
-                         });
+INSTANTIATE_TEST_SUITE_P(Yuy2, Yuy2Copy, ::testing::ValuesIn(LevelParams()),
+                         [](const auto& info) { return std::string(LevelName(info.param.level)); });
 
 }  // namespace
 }  // namespace kernel_test

@@ -2,6 +2,7 @@
 // row kernels, and the variant levels to check each one at.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,19 @@ inline std::vector<CpuLevel> LevelsToCheck(Kernel kernel) {
         if (LevelToCheck(kernel, level)) levels.push_back(level);
     }
     return levels;
+}
+
+// One level as a test parameter, printed by its name.
+struct LevelParam {
+    CpuLevel level;
+};
+
+inline void PrintTo(LevelParam param, std::ostream* out) { *out << LevelName(param.level); }
+
+inline std::vector<LevelParam> LevelParams() {
+    std::vector<LevelParam> params;
+    for (const CpuLevel level : AllLevels) params.push_back({level});
+    return params;
 }
 
 // The converter run with one level's rows.
