@@ -2,8 +2,6 @@
 
 #include <cpuid.h>
 
-#include <cstdint>
-
 namespace zodazi {
 
 namespace {
@@ -24,25 +22,34 @@ constexpr std::uint32_t ZmmState = 0xE6;
 
 // The AVX-512 subsets the rows use: byte and word arithmetic, its 128- and
 // 256-bit forms, and the two-source byte permutes.
-constexpr unsigned Avx512Ebx = bit_AVX512F | bit_AVX512BW | bit_AVX512VL;
-constexpr unsigned Avx512Ecx = bit_AVX512VBMI;
+constexpr std::uint32_t Avx512Ebx = bit_AVX512F | bit_AVX512BW | bit_AVX512VL;
+constexpr std::uint32_t Avx512Ecx = bit_AVX512VBMI;
 
 }  // namespace
+
+CpuLevel CpuLevelOf(const CpuIdentity& cpu) {
+    if (!(cpu.leaf1Edx & bit_SSE2)) return CpuLevel::Scalar;
+    const bool avx = (cpu.leaf1Ecx & bit_OSXSAVE) && (cpu.leaf1Ecx & bit_AVX);
+    if (!avx || (cpu.savedState & YmmState) != YmmState || !(cpu.leaf7Ebx & bit_AVX2)) return CpuLevel::Sse2;
+    const bool avx512 = (cpu.leaf7Ebx & Avx512Ebx) == Avx512Ebx && (cpu.leaf7Ecx & Avx512Ecx) == Avx512Ecx;
+    if (!avx512 || (cpu.savedState & ZmmState) != ZmmState) return CpuLevel::Avx2;
+    return CpuLevel::Avx512;
+}
 
 CpuLevel DetectCpuLevel() {
     unsigned int eax, ebx, ecx, edx;
     if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return CpuLevel::Scalar;
-    if (!(edx & bit_SSE2)) return CpuLevel::Scalar;
-    const bool osxsave = (ecx & bit_OSXSAVE) != 0, avx = (ecx & bit_AVX) != 0;
-    if (!osxsave || !avx) return CpuLevel::Sse2;
-    const std::uint32_t saved = SavedState();
-    if ((saved & YmmState) != YmmState) return CpuLevel::Sse2;
-    if (__get_cpuid_max(0, nullptr) < 7) return CpuLevel::Sse2;
-    __cpuid_count(7, 0, eax, ebx, ecx, edx);
-    if (!(ebx & bit_AVX2)) return CpuLevel::Sse2;
-    const bool avx512 = (ebx & Avx512Ebx) == Avx512Ebx && (ecx & Avx512Ecx) == Avx512Ecx;
-    if (!avx512 || (saved & ZmmState) != ZmmState) return CpuLevel::Avx2;
-    return CpuLevel::Avx512;
+    CpuIdentity cpu{};
+    cpu.leaf1Ecx = ecx;
+    cpu.leaf1Edx = edx;
+    // XGETBV faults where the operating system has not enabled it.
+    if (ecx & bit_OSXSAVE) cpu.savedState = SavedState();
+    if (__get_cpuid_max(0, nullptr) >= 7) {
+        __cpuid_count(7, 0, eax, ebx, ecx, edx);
+        cpu.leaf7Ebx = ebx;
+        cpu.leaf7Ecx = ecx;
+    }
+    return CpuLevelOf(cpu);
 }
 
 const char* CpuLevelName(CpuLevel level) {
