@@ -99,6 +99,7 @@ inline __attribute__((always_inline)) void I420RowStep(const std::uint8_t* luma,
 struct Level {
     static constexpr int stepPixels = 32;
     static constexpr int streamingStoreBytes = 32;
+    static constexpr bool streamingRowsBelow = false;
     static constexpr int yuy2PrefetchBytes = 0;
     static const KernelTable& Below() { return sse2::Kernels; }
 

@@ -5,6 +5,7 @@
 // A level is a traits type:
 //   stepPixels            pixels of a row (of each row of an I420 pair) a step converts
 //   streamingStoreBytes   the store size its streamed steps align to; 0 for a level that never streams
+//   streamingRowsBelow    whether rows wide enough to stream go to the level below instead
 //   yuy2PrefetchBytes     how far ahead a YUY2 step asks for its source; 0 for not at all
 //   Below()               the rows of the level below, for rows narrower than one step
 //   Constants, RowConstants()   what its steps read, built once a row
@@ -41,10 +42,16 @@ constexpr I420RowPairFn KernelTable::*I420Entry(RowOutput output) {
     return output == RowOutput::Bgr24 ? &KernelTable::i420ToRgb24 : &KernelTable::i420ToRgb555;
 }
 
+// Whether the level below converts a row of this width.
+template <typename Level>
+inline bool RowBelow(int width) {
+    return width < Level::stepPixels || (Level::streamingRowsBelow && width >= StreamingWidth);
+}
+
 // Where a row's streamed steps start, or -1 when it goes through the caches.
 template <typename Level>
 inline int StreamFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int width, int pixelBytes) {
-    if constexpr (Level::streamingStoreBytes == 0) {
+    if constexpr (Level::streamingStoreBytes == 0 || Level::streamingRowsBelow) {
         return -1;
     } else {
         return StreamingStart<Level::stepPixels, Level::streamingStoreBytes>(row, otherRow, width, pixelBytes);
@@ -54,7 +61,7 @@ inline int StreamFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int
 template <typename Level, RowOutput Output>
 void Yuy2Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
     constexpr int pixelBytes = PixelBytes(Output);
-    if (width < Level::stepPixels) {
+    if (RowBelow<Level>(width)) {
         (Level::Below().*Yuy2Entry(Output))(source, destination, width);
         return;
     }
@@ -74,7 +81,7 @@ template <typename Level, RowOutput Output>
 void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
                  const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
     constexpr int pixelBytes = PixelBytes(Output);
-    if (width < Level::stepPixels) {
+    if (RowBelow<Level>(width)) {
         (Level::Below().*I420Entry(Output))(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
         return;
     }
