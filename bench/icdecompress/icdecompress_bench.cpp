@@ -72,7 +72,10 @@ struct OutputFormat {
 };
 
 // Calls per second of `call(set)`, taking the sets in turn: the median of
-// five samples of `seconds` each; 0 when a call failed.
+// five samples of `seconds` each, after one untimed; 0 when a call failed.
+// Two runs measured the first conversion of a size at a fifth of its speed
+// in every round; the untimed sample keeps the start of a sequence on fresh
+// buffers out of the ones that count.
 template <typename Call>
 double CallsPerSecond(Call call, int sets, double seconds) {
     int set = 0;
@@ -81,7 +84,8 @@ double CallsPerSecond(Call call, int sets, double seconds) {
         set = (set + 1) % sets;
         return ok;
     };
-    if (!next()) return 0;
+    for (const double start = Now(); Now() - start < seconds;)
+        if (!next()) return 0;
     std::vector<double> rates;
     for (int sample = 0; sample < 5; ++sample) {
         long calls = 0;
