@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -86,8 +88,7 @@ void AddOurs(const Conversion& conversion, Orientation orientation, const Buffer
     const std::int32_t sourceSize = static_cast<std::int32_t>(InputFrameBytes(conversion.input, width, height));
     const double bytes = static_cast<double>(sourceSize + OutputFrameBytes(conversion.output, width, height));
     const zodazi::FrameConverter converter = ConverterFor(conversion, orientation);
-    const int best = conversion.hasVariants ? static_cast<int>(zodazi::DetectedCpuLevel()) : 0;
-    for (int level = 0; level <= best; ++level) {
+    for (int level = 0; level <= static_cast<int>(zodazi::DetectedCpuLevel()); ++level) {
         const zodazi::CpuLevel cpuLevel = static_cast<zodazi::CpuLevel>(level);
         const zodazi::KernelTable* kernels = &zodazi::SelectKernels(cpuLevel);
         auto session = std::make_shared<DriverSession>(conversion, orientation, width, height, cpuLevel);
@@ -170,7 +171,7 @@ SizeResult TimeSize(const FrameSize& size, const BenchOptions& options, std::siz
 int Run(const BenchOptions& options) {
     const zodazi::CpuLevel best = zodazi::DetectedCpuLevel();
     const std::size_t cacheBytes = LastLevelCacheBytes();
-    std::cout << "zodazi bench: variants up to " << LevelName(best) << ", " << std::thread::hardware_concurrency()
+    std::cout << "zodazi bench: levels up to " << LevelName(best) << ", " << std::thread::hardware_concurrency()
               << " hardware threads, last-level cache " << Fixed(static_cast<double>(cacheBytes) / (1 << 20), 0)
               << " MiB; single-threaded unless said otherwise\n\n";
     const bool outputsAgree = CheckOutputs(options.sizes, std::cout);
@@ -183,7 +184,12 @@ int Run(const BenchOptions& options) {
         results.push_back(TimeSize(size, options, cacheBytes));
         PrintItems(results.back(), std::cout);
     }
-    PrintSummary(results, std::cout);
+    std::ofstream reference;
+    if (!options.referencePath.empty()) {
+        reference.open(options.referencePath);
+        if (!reference) throw std::runtime_error("cannot write " + options.referencePath);
+    }
+    PrintSummary(results, std::cout, reference.is_open() ? &reference : nullptr);
 
     std::cerr << "timing threads...\n";
     RunThreadScaling(options, std::cout);

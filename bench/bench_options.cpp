@@ -72,6 +72,7 @@ bool ReadBenchOptions(int argc, char** argv, BenchOptions& options, std::string&
     options.threadSeconds = 0.5;
     options.threadRepetitions = 3;
     options.checkOnly = false;
+    options.referencePath.clear();
 
     // Quick first, so that a size or repetition count given with it stands.
     const char* quick = std::getenv("BENCH_QUICK");
@@ -93,9 +94,11 @@ bool ReadBenchOptions(int argc, char** argv, BenchOptions& options, std::string&
             if (!ParseSizes(value, options.sizes, error)) return false;
         } else if (StartsWith(argv[i], "--reps=", value)) {
             if (!ParseRepetitions(value, options.repetitions, error)) return false;
+        } else if (StartsWith(argv[i], "--reference=", value)) {
+            options.referencePath = value;
         } else {
             error = std::string("unknown argument '") + argv[i] +
-                    "'; use --quick, --sizes=WxH,..., --reps=N or --check-only";
+                    "'; use --quick, --sizes=WxH,..., --reps=N, --check-only or --reference=PATH";
             return false;
         }
     }

@@ -24,10 +24,14 @@ struct BenchOptions {
     int threadRepetitions;
     // Only the output check on a small frame, no timing.
     bool checkOnly;
+    // Where to write the peers' and memcpy's frame rates for the run under
+    // Wine, or empty.
+    std::string referencePath;
 };
 
 // Defaults, then BENCH_QUICK=1, BENCH_SIZES=WxH,... and BENCH_REPS=N from the
-// environment, then --quick, --sizes=WxH,..., --reps=N and --check-only.
+// environment, then --quick, --sizes=WxH,..., --reps=N, --check-only and
+// --reference=PATH.
 // False, with `error` set, for a value it cannot use.
 bool ReadBenchOptions(int argc, char** argv, BenchOptions& options, std::string& error);
 

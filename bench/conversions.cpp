@@ -47,7 +47,7 @@ const std::vector<Conversion>& Conversions() {
             const zodazi::Conversion& topDown = *zodazi::FindConversion(bottomUp.input, bottomUp.output, false);
             all.push_back({names[i].c_str(), bottomUp.input, BenchLayout(bottomUp.output), bottomUp.bitCount,
                            bottomUp.compression, zodazi::ConverterOf(bottomUp), zodazi::ConverterOf(topDown),
-                           bottomUp.yuy2Row || bottomUp.i420Rows});
+                           bottomUp.output == zodazi::OutputLayout::Yuy2});
         }
         return all;
     }();

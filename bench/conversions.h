@@ -30,9 +30,9 @@ struct Conversion {
     DWORD compression;
     zodazi::FrameConverter bottomUp;
     zodazi::FrameConverter topDown;
-    // False for the copy, which has one converter for both orientations and
-    // no processor variants.
-    bool hasVariants;
+    // The YUY2 copy: one converter for both orientations, measured against
+    // memcpy and no peer.
+    bool copy;
 };
 
 const std::vector<Conversion>& Conversions();

@@ -102,7 +102,7 @@ Verdict CheckOurs(const Conversion& conversion, Orientation orientation, const B
     const std::uint8_t* source = conversion.input == InputLayout::Yuy2 ? frames.yuy2.data() : frames.i420.data();
     const std::int32_t sourceSize = static_cast<std::int32_t>(InputFrameBytes(conversion.input, width, height));
     std::vector<std::uint8_t> output(expected.size());
-    const int best = conversion.hasVariants ? static_cast<int>(zodazi::DetectedCpuLevel()) : 0;
+    const int best = static_cast<int>(zodazi::DetectedCpuLevel());
     std::string differing;
     for (int level = 0; level <= best; ++level) {
         const zodazi::CpuLevel cpuLevel = static_cast<zodazi::CpuLevel>(level);
@@ -138,7 +138,7 @@ bool CheckOutputs(const std::vector<FrameSize>& sizes, std::ostream& out) {
         auto cell = [&](const Conversion& conversion, Orientation orientation, const std::string& route,
                         const Verdict& verdict) {
             if (row == rows.size())
-                rows.push_back({conversion.name, conversion.hasVariants ? OrientationName(orientation) : "either",
+                rows.push_back({conversion.name, conversion.copy ? "either" : OrientationName(orientation),
                                 route});
             rows[row++].push_back(verdict.text);
             ok = ok && verdict.same;

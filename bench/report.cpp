@@ -9,11 +9,12 @@ namespace zodazi_bench {
 
 namespace {
 
-// What the driver aims for: well ahead of the peers at 1080p, near the
-// memory bound at 2160p, and the copy at the memory bound everywhere.
-constexpr double PeerTarget = 1.5;
+// What the driver aims for: twice the faster peer at 1080p, near the memory
+// bound at 2160p, and the copy never behind memcpy (within the few percent
+// a median moves on a shared machine).
+constexpr double PeerTarget = 2.0;
 constexpr int PeerTargetHeight = 1080;
-constexpr double MemoryTarget = 0.85;
+constexpr double MemoryTarget = 0.9;
 constexpr int MemoryTargetHeight = 2160;
 constexpr double CopyMemoryTarget = 0.95;
 
@@ -29,16 +30,12 @@ std::string SpreadText(const BenchItem& item) {
 std::string Fps(double seconds) { return Fixed(1.0 / seconds, seconds > 0.01 ? 1 : 0); }
 std::string Gbps(const BenchItem& item) { return Fixed(item.bytes / Median(item) / 1e9, 2); }
 
-std::string Variant(const BenchItem& item) {
-    return item.conversion->hasVariants ? LevelName(item.level) : "CopyFrame";
-}
-
 std::string RouteName(const BenchItem& item) {
     switch (item.kind) {
         case RouteKind::Converter:
-            return "ours " + Variant(item) + " converter";
+            return std::string("ours ") + LevelName(item.level) + " converter";
         case RouteKind::Driver:
-            return "ours " + Variant(item) + " DriverProc";
+            return std::string("ours ") + LevelName(item.level) + " DriverProc";
         default:
             return item.label;
     }
@@ -128,49 +125,100 @@ void PrintItems(const SizeResult& result, std::ostream& out) {
         }
         const bool memory = item.kind == RouteKind::MemoryBound;
         table.Add({memory ? "memcpy" : item.conversion->name,
-                   memory || !item.conversion->hasVariants ? "either" : OrientationName(item.orientation),
+                   memory || item.conversion->copy ? "either" : OrientationName(item.orientation),
                    RouteName(item), Milliseconds(item), SpreadText(item), Fps(Median(item)), Gbps(item), note});
     }
     table.Print(out);
 }
 
-void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out) {
-    out << "\n### Summary: our fastest variant (converter) against the faster peer and memcpy\n\n"
-        << "Ratios are throughput ratios (above 1: ours faster). The memory bound is memcpy of "
+namespace {
+
+// One conversion, orientation and size as the summary reads it.
+struct SummaryRow {
+    const BenchItem* ours;      // the converter at the level the driver uses
+    const BenchItem* previous;  // the same at the level below it, or null
+    const BenchItem* peer;      // the faster peer, or null for the copy
+    const BenchItem* memory;    // memcpy of the same traffic
+};
+
+SummaryRow SummaryOf(const SizeResult& result, const Conversion& conversion, Orientation orientation) {
+    const zodazi::CpuLevel level = zodazi::DetectedCpuLevel();
+    const auto converter = [&](zodazi::CpuLevel at) {
+        return Find(result.items, RouteKind::Converter, &conversion, orientation, at);
+    };
+    SummaryRow row{converter(level), nullptr, nullptr, nullptr};
+    if (level != zodazi::CpuLevel::Scalar) row.previous = converter(static_cast<zodazi::CpuLevel>(int(level) - 1));
+    row.peer = Fastest(result.items, [&](const BenchItem& item) {
+        return item.conversion == &conversion && item.orientation == orientation && item.kind == RouteKind::Peer;
+    });
+    row.memory = Fastest(result.items, [&](const BenchItem& item) {
+        return item.kind == RouteKind::MemoryBound && row.ours && item.bytes == row.ours->bytes;
+    });
+    return row;
+}
+
+// What the Windows run compares its frame rates with: per conversion key
+// (the name without spaces), orientation and size, the faster peer's and
+// the memcpy bound's frame rates here, and the buffer sets the size rotates.
+void WriteReference(const std::vector<SizeResult>& results, std::ostream& out) {
+    for (const SizeResult& result : results) {
+        for (const Conversion& conversion : Conversions()) {
+            std::string key = conversion.name;
+            key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
+            for (const Orientation orientation : OrientationsOf(conversion)) {
+                const SummaryRow row = SummaryOf(result, conversion, orientation);
+                if (!row.ours || !row.memory) continue;
+                const double peerFps = row.peer ? 1.0 / Median(*row.peer) : 0.0;
+                // The copy's one converter serves both orientations.
+                for (const Orientation named : {Orientation::BottomUp, Orientation::TopDown}) {
+                    if (!conversion.copy && named != orientation) continue;
+                    out << key << " " << OrientationName(named) << " " << SizeName(result.size) << " "
+                        << result.bufferSets << " " << Fixed(peerFps, 1) << " " << Fixed(1.0 / Median(*row.memory), 1)
+                        << "\n";
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out, std::ostream* reference) {
+    out << "\n### Summary: the level the driver uses (converter) against the level below it, the faster peer "
+           "and memcpy\n\n"
+        << "Ratios are throughput ratios (above 1: the first faster). The memory bound is memcpy of "
            "(source + destination bytes) / 2. Cold sizes time every route, memcpy too, on frames out of "
-           "cache; warm sizes on frames in cache.\n\n";
-    MarkdownTable table({"size", "conversion", "orientation", "ours best", "fps", "GB/s", "best peer", "peer fps",
-                         "ours / peer", "memcpy GB/s", "ours / memcpy"});
+           "cache; warm sizes on frames in cache. Targets: "
+        << Fixed(PeerTarget, 1) << "x the faster peer at " << PeerTargetHeight << " rows, " << Fixed(MemoryTarget, 2)
+        << " of memcpy at " << MemoryTargetHeight << " rows, the copy " << Fixed(CopyMemoryTarget, 2)
+        << " of memcpy at every size.\n\n";
+    MarkdownTable table({"size", "conversion", "orientation", "level", "fps", "GB/s", "level below", "fps",
+                         "level / below", "best peer", "peer fps", "ours / peer", "memcpy GB/s", "ours / memcpy"});
     for (const SizeResult& result : results) {
         const bool peerTargetSize = result.size.height == PeerTargetHeight;
         const bool memoryTargetSize = result.size.height == MemoryTargetHeight;
         for (const Conversion& conversion : Conversions()) {
             for (const Orientation orientation : OrientationsOf(conversion)) {
-                auto sameRoute = [&](const BenchItem& item) {
-                    return item.conversion == &conversion && item.orientation == orientation;
-                };
-                const BenchItem* ours = Fastest(result.items, [&](const BenchItem& item) {
-                    return sameRoute(item) && item.kind == RouteKind::Converter;
-                });
-                const BenchItem* peer = Fastest(result.items, [&](const BenchItem& item) {
-                    return sameRoute(item) && item.kind == RouteKind::Peer;
-                });
-                const BenchItem* memory = Fastest(result.items, [&](const BenchItem& item) {
-                    return item.kind == RouteKind::MemoryBound && ours && item.bytes == ours->bytes;
-                });
-                if (!ours || !peer || !memory) continue;
-                const bool copy = !conversion.hasVariants;
-                const double peerRatio = Median(*peer) / Median(*ours);
-                const double memoryRatio = Median(*memory) / Median(*ours);
-                table.Add({SizeLabel(result), conversion.name,
-                           copy ? "either" : OrientationName(orientation), Variant(*ours),
-                           Fps(Median(*ours)), Gbps(*ours), peer->label, Fps(Median(*peer)),
-                           Against(peerRatio, peerTargetSize && !copy, PeerTarget), Gbps(*memory),
-                           Against(memoryRatio, copy || memoryTargetSize, copy ? CopyMemoryTarget : MemoryTarget)});
+                const SummaryRow row = SummaryOf(result, conversion, orientation);
+                if (!row.ours || !row.memory || (!row.peer && !conversion.copy)) continue;
+                const double ours = Median(*row.ours);
+                const double memoryRatio = Median(*row.memory) / ours;
+                const double memoryTarget = conversion.copy ? CopyMemoryTarget : MemoryTarget;
+                table.Add({SizeLabel(result), conversion.name, conversion.copy ? "either" : OrientationName(orientation),
+                           LevelName(row.ours->level), Fps(ours), Gbps(*row.ours),
+                           row.previous ? LevelName(row.previous->level) : "-",
+                           row.previous ? Fps(Median(*row.previous)) : "-",
+                           row.previous ? Fixed(Median(*row.previous) / ours, 2) : "-",
+                           row.peer ? row.peer->label : "-", row.peer ? Fps(Median(*row.peer)) : "-",
+                           row.peer ? Against(Median(*row.peer) / ours, peerTargetSize && !conversion.copy, PeerTarget)
+                                    : "-",
+                           Gbps(*row.memory),
+                           Against(memoryRatio, conversion.copy || memoryTargetSize, memoryTarget)});
             }
         }
     }
     table.Print(out);
+    if (reference) WriteReference(results, *reference);
 }
 
 }  // namespace zodazi_bench

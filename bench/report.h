@@ -37,8 +37,10 @@ struct SizeResult {
 // Every item of one size: median and spread, frames per second, GB/s.
 void PrintItems(const SizeResult& result, std::ostream& out);
 
-// Per conversion, orientation and size: our fastest variant against the
-// faster peer and against memcpy of the same traffic, with the targets.
-void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out);
+// Per conversion, orientation and size: the level the driver uses against
+// the level below it, the faster peer and memcpy of the same traffic, with
+// the targets. With `reference`, also the peers' and memcpy's frame rates
+// there, one line each, for the run under Wine to compare with.
+void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out, std::ostream* reference);
 
 }  // namespace zodazi_bench

@@ -105,11 +105,11 @@ void RunThreadScaling(const BenchOptions& options, std::ostream& out) {
         const double single = SpreadOf(results[c][0]).median;
         for (std::size_t n = 0; n < counts.size(); ++n) {
             const Spread spread = SpreadOf(results[c][n]);
-            const bool locked = conversions[c]->input == InputLayout::I420 &&
+            const bool shared = conversions[c]->input == InputLayout::I420 &&
                                 conversions[c]->output == OutputLayout::Rgb24;
             table.Add({conversions[c]->name, std::to_string(counts[n]), Fixed(spread.median, 0),
                        Fixed(spread.low, 0) + "-" + Fixed(spread.high, 0), Fixed(spread.median / single, 2),
-                       locked ? "serialised by the conversion lock" : "state per call"});
+                       shared ? "record under the lock, walk outside it" : "state per call"});
         }
     }
     table.Print(out);

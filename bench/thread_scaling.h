@@ -1,7 +1,7 @@
 // Conversions on several threads at once, one driver instance each, through
-// DriverProc: the 1080p conversions that keep their state per call should
-// scale with the threads; I420 to RGB24 keeps process-wide state and runs
-// under the conversion lock, so it should not.
+// DriverProc: every 1080p conversion should scale with the threads. I420 to
+// RGB24 writes its process-wide record under the conversion lock and walks
+// the frame from a copy outside it, so it should scale too.
 #pragma once
 
 #include <ostream>

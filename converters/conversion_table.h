@@ -87,7 +87,8 @@ struct Conversion {
     Quirk quirk;
     OutputLayout output;
     Orientation orientation;
-    // The row kernel, of the input's kind; none for the copy.
+    // The row kernel, of the input's kind; the copy's copies the frame's
+    // bytes.
     Yuy2RowFn KernelTable::*yuy2Row;
     I420RowPairFn KernelTable::*i420Rows;
     // The one conversion that keeps its working state in a process-wide
@@ -120,8 +121,8 @@ inline constexpr Conversion Conversions[] = {
      Orientation::BottomUp, &KernelTable::yuy2ToRgb555, nullptr, false},
     {"Yuy2ToRgb555TopDown", InputLayout::Yuy2, CompressionBitfields, 16, Quirk::Set, OutputLayout::Rgb555,
      Orientation::TopDown, &KernelTable::yuy2ToRgb555, nullptr, false},
-    {"CopyFrame", InputLayout::Yuy2, FourccYuy2, 16, Quirk::Any, OutputLayout::Yuy2, Orientation::Either, nullptr,
-     nullptr, false},
+    {"CopyFrame", InputLayout::Yuy2, FourccYuy2, 16, Quirk::Any, OutputLayout::Yuy2, Orientation::Either,
+     &KernelTable::yuy2Copy, nullptr, false},
     {"I420ToRgb24BottomUp", InputLayout::I420, CompressionRgb, 24, Quirk::Any, OutputLayout::Rgb24,
      Orientation::BottomUp, nullptr, &KernelTable::i420ToRgb24, true},
     {"I420ToRgb24TopDown", InputLayout::I420, CompressionRgb, 24, Quirk::Any, OutputLayout::Rgb24,

@@ -1,14 +1,12 @@
-#include <cstring>
-
 #include "converters/frame_converter.h"
 #include "converters/yuy2_walk.h"
 
 namespace zodazi {
 
-std::int32_t CopyFrame(const KernelTable&, const std::uint8_t* source, std::uint8_t* destination,
+std::int32_t CopyFrame(const KernelTable& kernels, const std::uint8_t* source, std::uint8_t* destination,
                        std::int32_t sourceSize, std::int32_t width, std::int32_t height) {
     const std::int32_t bytes = Yuy2SourceAmount(sourceSize, width, height);
-    std::memcpy(destination, source, static_cast<std::size_t>(bytes));
+    kernels.yuy2Copy(source, destination, bytes);
     return bytes;
 }
 

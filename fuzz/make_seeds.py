@@ -86,7 +86,7 @@ def seeds():
     for layout, pairs in PAIRS.items():
         for compression, bit_count in pairs:
             for top_down in (False, True):
-                for level in range(3):
+                for level in range(4):
                     quirk = 4 if compression == BI_BITFIELDS and top_down else 0
                     height = 6 if layout == I420 else 5
                     name = f'pair-{layout:08x}-{compression:x}-{bit_count}-{"td" if top_down else "bu"}-{level}'

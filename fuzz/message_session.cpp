@@ -32,7 +32,7 @@ public:
 
     void Run() {
         const std::uint8_t settings = state_.input.U8();
-        const zodazi::CpuLevel asked = static_cast<zodazi::CpuLevel>(settings % 3);
+        const zodazi::CpuLevel asked = static_cast<zodazi::CpuLevel>(settings & 3);
         state_.level = asked > zodazi::DetectedCpuLevel() ? zodazi::DetectedCpuLevel() : asked;
         state_.quirk = (settings >> 2) & 1;
         state_.allocationsFail = (settings >> 3) & 1;

@@ -1,5 +1,5 @@
 // The AVX2 level: 32 pixels a step (of each row of an I420 pair, one chroma
-// read serving the 2x2 blocks of both), 4K-class rows streamed.
+// read serving the 2x2 blocks of both), 4K-class rows and copies streamed.
 #include "kernels/level_kernels.h"
 #include "kernels/simd_colour_avx2.h"
 #include "kernels/simd_output_avx2.h"
@@ -99,6 +99,8 @@ inline __attribute__((always_inline)) void I420RowStep(const std::uint8_t* luma,
 struct Level {
     static constexpr int stepPixels = 32;
     static constexpr int streamingStoreBytes = 32;
+    static constexpr bool streamingRowsBelow = false;
+    static constexpr int yuy2PrefetchBytes = 0;
     static const KernelTable& Below() { return sse2::Kernels; }
 
     typedef ColourConstants Constants;
@@ -123,6 +125,17 @@ struct Level {
         const ChromaLanes chroma = I420ChromaOf<HalvesFor<Output>>(cb, cr, k);
         I420RowStep<Output, Stores>(upperLuma, chroma, upperOut, k);
         I420RowStep<Output, Stores>(lowerLuma, chroma, lowerOut, k);
+    }
+
+    static constexpr bool stringMoveCopies = true;
+    typedef __m256i Register;
+    static constexpr int registerBytes = 32;
+    static Register LoadRegister(const std::uint8_t* at) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    }
+    template <typename Stores>
+    static void PutRegister(std::uint8_t* at, Register value) {
+        Put32<Stores>(at, value);
     }
 };
 

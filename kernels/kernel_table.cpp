@@ -7,7 +7,7 @@ namespace zodazi {
 namespace {
 
 // By CpuLevel.
-const KernelTable* const LevelTables[] = {&scalar::Kernels, &sse2::Kernels, &avx2::Kernels};
+const KernelTable* const LevelTables[] = {&scalar::Kernels, &sse2::Kernels, &avx2::Kernels, &avx512::Kernels};
 
 const CpuLevel detectedLevel = DetectCpuLevel();
 

@@ -14,6 +14,7 @@ struct KernelTable {
     Yuy2RowFn yuy2ToRgb565;
     I420RowPairFn i420ToRgb24;
     I420RowPairFn i420ToRgb555;
+    CopyFn yuy2Copy;  // the frame copy, YUY2 to YUY2
 };
 
 // The best variants at or below `level`, which must be one the processor

@@ -16,5 +16,8 @@ extern const KernelTable Kernels;
 namespace avx2 {
 extern const KernelTable Kernels;
 }
+namespace avx512 {
+extern const KernelTable Kernels;
+}
 
 }  // namespace zodazi

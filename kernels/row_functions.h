@@ -16,4 +16,8 @@ typedef void (*I420RowPairFn)(const std::uint8_t* upperLuma, const std::uint8_t*
                               const std::uint8_t* cb, const std::uint8_t* cr,
                               std::uint8_t* upperRow, std::uint8_t* lowerRow, int width);
 
+// `bytes` (at least 0) bytes from `source` to `destination` unchanged; the
+// buffers do not overlap.
+typedef void (*CopyFn)(const std::uint8_t* source, std::uint8_t* destination, int bytes);
+
 }  // namespace zodazi

@@ -1,5 +1,7 @@
 // The scalar reference rows: the colour model's per-pixel step, pixel pair
 // by pixel pair. Every SIMD row must give exactly their bytes.
+#include <cstring>
+
 #include "kernels/colour_model.h"
 #include "kernels/level_kernels.h"
 
@@ -41,12 +43,18 @@ void ConvertI420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lower
     }
 }
 
+// The C runtime's copy: the reference for the SIMD copies and the speed
+// they must reach.
+void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
+    std::memcpy(destination, source, static_cast<std::size_t>(bytes));
+}
+
 }  // namespace
 
 constexpr KernelTable Kernels = {
     ConvertYuy2Row<StoreRgb24Pixel, 3>,     ConvertYuy2Row<StoreRgb555Pixel, 2>,
     ConvertYuy2Row<StoreRgb565Pixel, 2>,    ConvertI420RowPair<StoreRgb24Pixel, 3>,
-    ConvertI420RowPair<StoreRgb555Pixel, 2>,
+    ConvertI420RowPair<StoreRgb555Pixel, 2>, Copy,
 };
 
 }  // namespace scalar

@@ -5,14 +5,20 @@
 // A level is a traits type:
 //   stepPixels            pixels of a row (of each row of an I420 pair) a step converts
 //   streamingStoreBytes   the store size its streamed steps align to; 0 for a level that never streams
+//   streamingRowsBelow    whether rows wide enough to stream go to the level below instead
+//   yuy2PrefetchBytes     how far ahead a YUY2 step asks for its source; 0 for not at all
 //   Below()               the rows of the level below, for rows narrower than one step
 //   Constants, RowConstants()   what its steps read, built once a row
 //   Yuy2Step<Output, Stores>(source, out, constants)
 //   I420Step<Output, Stores>(upperLuma, lowerLuma, cb, cr, upperOut, lowerOut, constants)
-// Each step converts the pixels at its pointers and stores them as `Stores`
-// (simd_row_walk.h) says.
+//   Register, registerBytes, LoadRegister(at), PutRegister<Stores>(at, value)   the copy's moves
+//   stringMoveCopies      whether copies smaller than a 4K-class frame take the string move (or else
+//                         the level below)
+// Each step converts (or copies) the pixels at its pointers and stores them
+// as `Stores` (simd_row_walk.h) says.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kernels/kernel_table.h"
@@ -36,10 +42,16 @@ constexpr I420RowPairFn KernelTable::*I420Entry(RowOutput output) {
     return output == RowOutput::Bgr24 ? &KernelTable::i420ToRgb24 : &KernelTable::i420ToRgb555;
 }
 
+// Whether the level below converts a row of this width.
+template <typename Level>
+inline bool RowBelow(int width) {
+    return width < Level::stepPixels || (Level::streamingRowsBelow && width >= StreamingWidth);
+}
+
 // Where a row's streamed steps start, or -1 when it goes through the caches.
 template <typename Level>
 inline int StreamFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int width, int pixelBytes) {
-    if constexpr (Level::streamingStoreBytes == 0) {
+    if constexpr (Level::streamingStoreBytes == 0 || Level::streamingRowsBelow) {
         return -1;
     } else {
         return StreamingStart<Level::stepPixels, Level::streamingStoreBytes>(row, otherRow, width, pixelBytes);
@@ -49,7 +61,7 @@ inline int StreamFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int
 template <typename Level, RowOutput Output>
 void Yuy2Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
     constexpr int pixelBytes = PixelBytes(Output);
-    if (width < Level::stepPixels) {
+    if (RowBelow<Level>(width)) {
         (Level::Below().*Yuy2Entry(Output))(source, destination, width);
         return;
     }
@@ -57,6 +69,10 @@ void Yuy2Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
     if (streamFrom < 0) PrefetchRowStart(destination, pixelBytes * width);
     const typename Level::Constants k = Level::RowConstants();
     WalkRow<Level::stepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+        if constexpr (Level::yuy2PrefetchBytes != 0) {
+            for (int line = 0; line < 2 * Level::stepPixels; line += 64)
+                __builtin_prefetch(source + 2 * x + Level::yuy2PrefetchBytes + line);
+        }
         Level::template Yuy2Step<Output, decltype(stores)>(source + 2 * x, destination + pixelBytes * x, k);
     });
 }
@@ -65,7 +81,7 @@ template <typename Level, RowOutput Output>
 void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
                  const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
     constexpr int pixelBytes = PixelBytes(Output);
-    if (width < Level::stepPixels) {
+    if (RowBelow<Level>(width)) {
         (Level::Below().*I420Entry(Output))(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
         return;
     }
@@ -81,12 +97,60 @@ void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, c
     });
 }
 
+// Copies this large are frames of 4K class (3840x2160 YUY2 is 16 MiB),
+// whose source and copy together outgrow the processor's last-level cache:
+// they are written past the caches, which saves reading every destination
+// line before overwriting it. 1080p frames (4 MiB) measured faster through
+// the caches.
+constexpr int StreamingCopyBytes = 8 << 20;
+
+// The processor's string move. Where it has enhanced string moves (Intel's
+// processors since before AVX2, AMD's since Zen) the processor moves whole
+// lines: on frames in cache it measured as fast as glibc's memcpy, which
+// takes it at these sizes too, and 1.0-1.3 times a loop of 64-byte
+// registers.
+inline void StringMove(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
+    std::size_t count = static_cast<std::size_t>(bytes);
+    __asm__ volatile("rep movsb" : "+D"(destination), "+S"(source), "+c"(count) : : "memory");
+}
+
+// A copy of a 4K-class frame goes by steps of four registers at aligned
+// addresses past the caches, its first and last steps through them, the
+// last one ending flush with the copy, as rows do; a smaller one by the
+// string move or at the level below.
+template <typename Level>
+void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
+    if (bytes < StreamingCopyBytes) {
+        if constexpr (Level::stringMoveCopies) {
+            StringMove(source, destination, bytes);
+        } else {
+            Level::Below().yuy2Copy(source, destination, bytes);
+        }
+        return;
+    }
+    constexpr int alignment = Level::registerBytes;
+    const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(destination) % alignment;
+    const int streamFrom = static_cast<int>((alignment - misaligned) % alignment);
+    WalkRow<4 * alignment>(bytes, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+        typedef decltype(stores) Stores;
+        const std::uint8_t* from = source + x;
+        std::uint8_t* to = destination + x;
+        const typename Level::Register a = Level::LoadRegister(from), b = Level::LoadRegister(from + alignment);
+        const typename Level::Register c = Level::LoadRegister(from + 2 * alignment);
+        const typename Level::Register d = Level::LoadRegister(from + 3 * alignment);
+        Level::template PutRegister<Stores>(to, a);
+        Level::template PutRegister<Stores>(to + alignment, b);
+        Level::template PutRegister<Stores>(to + 2 * alignment, c);
+        Level::template PutRegister<Stores>(to + 3 * alignment, d);
+    });
+}
+
 // The level's entry of every row kernel.
 template <typename Level>
 constexpr KernelTable LevelKernels() {
-    return {Yuy2Row<Level, RowOutput::Bgr24>,        Yuy2Row<Level, RowOutput::Rgb555>,
-            Yuy2Row<Level, RowOutput::Rgb565>,       I420RowPair<Level, RowOutput::Bgr24>,
-            I420RowPair<Level, RowOutput::Rgb555>};
+    return {Yuy2Row<Level, RowOutput::Bgr24>,  Yuy2Row<Level, RowOutput::Rgb555>,
+            Yuy2Row<Level, RowOutput::Rgb565>, I420RowPair<Level, RowOutput::Bgr24>,
+            I420RowPair<Level, RowOutput::Rgb555>, Copy<Level>};
 }
 
 }  // namespace

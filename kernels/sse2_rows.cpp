@@ -1,5 +1,6 @@
 // The SSE2 level: sixteen pixels a step (of each row of an I420 pair, one
-// chroma read serving the 2x2 blocks of both), through the caches.
+// chroma read serving the 2x2 blocks of both), through the caches; copies
+// of 4K-class frames streamed.
 #include "kernels/level_kernels.h"
 #include "kernels/simd_colour_sse2.h"
 #include "kernels/simd_pack_sse2.h"
@@ -28,9 +29,12 @@ inline __attribute__((always_inline)) void StorePixels(const LumaLanes& luma, co
 
 struct Level {
     static constexpr int stepPixels = 16;
-    // Through the caches always: its 8-byte stores overlap, and streaming
-    // measured worth it for whole aligned 32-byte stores (the AVX2 level).
+    // Rows go through the caches always: their 8-byte stores overlap, and
+    // streaming measured worth it for whole aligned 32-byte stores (the
+    // AVX2 level).
     static constexpr int streamingStoreBytes = 0;
+    static constexpr bool streamingRowsBelow = false;
+    static constexpr int yuy2PrefetchBytes = 0;
     static const KernelTable& Below() { return scalar::Kernels; }
 
     // The steps build their constants in place; the compiler keeps them.
@@ -53,6 +57,22 @@ struct Level {
         const ChromaLanes chroma = LoadChromaOfSixteen(cb, cr);
         StorePixels<Output, Stores>(ScaleLumaLanes(Load16(upperLuma)), chroma, upperOut);
         StorePixels<Output, Stores>(ScaleLumaLanes(Load16(lowerLuma)), chroma, lowerOut);
+    }
+
+    // Copies in cache are the C runtime's: processors without AVX2 may lack
+    // enhanced string moves, and four 16-byte registers a step measured
+    // 0.7-1.0 of glibc's memcpy on frames in cache.
+    static constexpr bool stringMoveCopies = false;
+    typedef __m128i Register;
+    static constexpr int registerBytes = 16;
+    static Register LoadRegister(const std::uint8_t* at) { return Load16(at); }
+    template <typename Stores>
+    static void PutRegister(std::uint8_t* at, Register value) {
+        if (Stores::streaming) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(at), value);
+        } else {
+            Store16(at, value);
+        }
     }
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make bench: builds the benchmark in its own optimised tree and runs it, then
-# times both driver DLLs under Wine through ICDecompress on the same frames
-# and prints the 32-bit DLL's frame rate against the 64-bit one's.
+# times both driver DLLs under Wine through ICDecompress on the same sizes,
+# cold where the native run was, and prints their frame rates against each
+# other and against the native run's faster peer and memcpy bound.
 # Sizes whose calls each move half the last-level cache or more (3840x2160
 # here) are timed cold: every route, memcpy too, rotates through buffer sets
 # several times the cache in all, so each call reads and writes memory.
@@ -23,8 +24,11 @@ ninja -C "$tree" -t query zodazi_bench >/dev/null 2>&1 ||
 cmake --build --preset bench
 
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores"
-"$tree/bench/zodazi_bench" "$@"
-case " $* " in *" --check-only "*) exit 0 ;; esac
+case " $* " in *" --check-only "*) exec "$tree/bench/zodazi_bench" "$@" ;; esac
+reference=$(mktemp)
+results=$(mktemp)
+trap 'rm -f "$reference" "$results"' EXIT
+"$tree/bench/zodazi_bench" "$@" --reference="$reference"
 [ "${BENCH_WINE:-1}" = 0 ] && exit 0
 
 # Both DLLs, each with its own copy of the timing program, one after the
@@ -34,27 +38,18 @@ for arch in win32 win64; do
     cmake --build --preset "$arch" --target icdecompress_bench >/dev/null
 done
 bash scripts/wine-prefix.sh
-seconds=0.25
-[ -n "${BENCH_QUICK:-}" ] && seconds=0.05
-sizes=${BENCH_SIZES:-640x480,1920x1080}
-results=$(mktemp)
-trap 'rm -f "$results"' EXIT
-for arch in win32 win64; do
-    dll=$(wine_env "$zodazi_shared_prefix" && winepath -w "build/$arch/zodazi.dll")
-    echo "timing the $arch DLL under Wine..." >&2
-    bash scripts/wine-run.sh "build/$arch/bench/icdecompress/icdecompress_bench.exe" "$dll" "$sizes" "$seconds" \
-        >>"$results"
+# The native run's sizes, each with the buffer sets it rotated; rounds
+# alternate the two DLLs, and the tables keep each one's best.
+seconds=0.25 rounds=3
+[ -n "${BENCH_QUICK:-}" ] && seconds=0.05 rounds=1
+sizes=$(awk '!seen[$3]++ { printf "%s%s:%s", (n++ ? "," : ""), $3, $4 }' "$reference")
+for round in $(seq "$rounds"); do
+    for arch in win32 win64; do
+        dll=$(wine_env "$zodazi_shared_prefix" && winepath -w "build/$arch/zodazi.dll")
+        echo "timing the $arch DLL under Wine (round $round of $rounds)..." >&2
+        bash scripts/wine-run.sh "build/$arch/bench/icdecompress/icdecompress_bench.exe" "$dll" "$sizes" "$seconds" \
+            >>"$results"
+    done
 done
 echo
-echo "### Both DLLs under Wine through ICDecompress (fps; win32 / win64 above 0.90 is within 10%)"
-echo
-awk '
-    { key = $2 " | " $3 " | " $4; fps[$1, key] = $5; if (!(key in seen)) { seen[key] = 1; order[n++] = key } }
-    END {
-        print "| conversion | orientation | size | win32 fps | win64 fps | win32 / win64 |"
-        print "|---|---|---|---|---|---|"
-        for (i = 0; i < n; i++) {
-            k = order[i]; a = fps["win32", k]; b = fps["win64", k]
-            printf "| %s | %s | %s | %.2f |\n", k, a, b, (b > 0 ? a / b : 0)
-        }
-    }' "$results"
+awk -f bench/wine_report.awk "$reference" "$results"

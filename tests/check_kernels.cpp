@@ -42,5 +42,17 @@ TEST_P(Yuy2SourceAmount, ReadsNoMoreThanTheAmount) {
 
 INSTANTIATE_TEST_SUITE_P(Yuy2, Yuy2SourceAmount, ::testing::ValuesIn(LevelCasesOf(Input::Yuy2)), CaseName);
 
+class Yuy2Copy : public ::testing::TestWithParam<LevelParam> {};
+
+TEST_P(Yuy2Copy, CopiesExactlyTheAmount) {
+    const CpuLevel level = GetParam().level;
+    if (const std::string why = NotCheckedBecause(CopyKernel, level); !why.empty())
+        GTEST_SKIP() << LevelName(level) << " not checked: " << why;
+    EXPECT_EQ(CheckCopy(level), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Yuy2, Yuy2Copy, ::testing::ValuesIn(LevelParams()),
+                         [](const auto& info) { return std::string(LevelName(info.param.level)); });
+
 }  // namespace
 }  // namespace kernel_test

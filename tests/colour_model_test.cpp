@@ -9,7 +9,6 @@
 #include <functional>
 #include <iterator>
 #include <initializer_list>
-#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,19 +102,7 @@ std::vector<Variant<RowFn>> VariantsOf(CpuLevel level, std::initializer_list<Swe
 
 // One sweep per level, so that a level the processor does not run shows as
 // skipped.
-struct SweptLevel {
-    CpuLevel level;
-};
-
-void PrintTo(SweptLevel swept, std::ostream* out) { *out << LevelName(swept.level); }
-
-std::vector<SweptLevel> SweptLevels() {
-    std::vector<SweptLevel> levels;
-    for (const CpuLevel level : AllLevels) levels.push_back({level});
-    return levels;
-}
-
-class ColourSweep : public ::testing::TestWithParam<SweptLevel> {};
+class ColourSweep : public ::testing::TestWithParam<LevelParam> {};
 
 #define SWEPT_VARIANTS(RowFn, ...)                                                            \
     const CpuLevel level = GetParam().level;                                                  \
@@ -185,10 +172,8 @@ TEST_P(ColourSweep, EveryTripleThroughEveryI420RowVariant) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourModel, ColourSweep, ::testing::ValuesIn(SweptLevels()),
-                         [](const ::testing::TestParamInfo<SweptLevel>& info) {
-                             return std::string(LevelName(info.param.level));
-                         });
+INSTANTIATE_TEST_SUITE_P(ColourModel, ColourSweep, ::testing::ValuesIn(LevelParams()),
+                         [](const auto& info) { return std::string(LevelName(info.param.level)); });
 
 // CoefficientTable: the colour model's constants as four-lane entries, the
 // form a row on 64-bit registers loads whole. The rows build their own

@@ -2,6 +2,7 @@
 // run row kernels, and the variant levels to check each one at.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,23 +37,29 @@ struct Converter {
     Kernel kernel;
 };
 
-// Those of one input, in the table's order, each once: the row the adapter
-// quirk chooses is the converter of the row its output names.
+// The copy's kernel, checked on its own: it copies bytes, not a row of
+// pixels.
+inline const Kernel CopyKernel(&zodazi::KernelTable::yuy2Copy);
+
+// Those of one input that convert, in the table's order, each once: the row
+// the adapter quirk chooses is the converter of the row its output names.
 inline std::vector<Converter> ConvertersOf(Input input) {
     std::vector<Converter> chosen;
     for (const zodazi::Conversion& row : zodazi::Conversions) {
-        if (row.input != input || (!row.yuy2Row && !row.i420Rows)) continue;
+        if (row.input != input || row.output == zodazi::OutputLayout::Yuy2) continue;
         const Kernel kernel = row.yuy2Row ? Kernel(row.yuy2Row) : Kernel(row.i420Rows);
         bool seen = false;
-        for (const Converter& converter : chosen) seen = seen || (converter.kernel == kernel && converter.bottomUp == row.BottomUp());
-        if (!seen) chosen.push_back({row.name, zodazi::ConverterOf(row), row.input, row.output, row.BottomUp(), kernel});
+        for (const Converter& converter : chosen)
+            seen = seen || (converter.kernel == kernel && converter.bottomUp == row.BottomUp());
+        if (!seen)
+            chosen.push_back({row.name, zodazi::ConverterOf(row), row.input, row.output, row.BottomUp(), kernel});
     }
     return chosen;
 }
 
 inline const char* LevelName(CpuLevel level) { return zodazi::CpuLevelName(level); }
 
-constexpr CpuLevel AllLevels[] = {CpuLevel::Scalar, CpuLevel::Sse2, CpuLevel::Avx2};
+constexpr CpuLevel AllLevels[] = {CpuLevel::Scalar, CpuLevel::Sse2, CpuLevel::Avx2, CpuLevel::Avx512};
 
 inline bool SameVariant(const zodazi::KernelTable& a, const zodazi::KernelTable& b, const Kernel& kernel) {
     return kernel.yuy2 ? a.*kernel.yuy2 == b.*kernel.yuy2 : a.*kernel.i420 == b.*kernel.i420;
@@ -83,6 +90,19 @@ inline std::vector<CpuLevel> LevelsToCheck(const Kernel& kernel) {
         if (LevelToCheck(kernel, level)) levels.push_back(level);
     }
     return levels;
+}
+
+// One level as a test parameter, printed by its name.
+struct LevelParam {
+    CpuLevel level;
+};
+
+inline void PrintTo(LevelParam param, std::ostream* out) { *out << LevelName(param.level); }
+
+inline std::vector<LevelParam> LevelParams() {
+    std::vector<LevelParam> params;
+    for (const CpuLevel level : AllLevels) params.push_back({level});
+    return params;
 }
 
 // The converter run with one level's rows.

@@ -52,9 +52,10 @@ std::vector<FrameSize> SizesFor(Input input) {
     return sizes;
 }
 
-std::string Describe(const LevelCase& c, int width, int height, std::uint32_t seed, Guard guard) {
+std::string Describe(const char* converter, CpuLevel level, int width, int height, std::uint32_t seed,
+                     Guard guard) {
     std::ostringstream text;
-    text << c.converter.name << " level " << LevelName(c.level) << ", " << width << "x" << height << ", seed 0x"
+    text << converter << " level " << LevelName(level) << ", " << width << "x" << height << ", seed 0x"
          << std::hex << seed << std::dec << " (ZODAZI_CHECK_SEED=0x" << std::hex << BaseSeed() << std::dec
          << "), buffers " << GuardName(guard);
     return text.str();
@@ -118,13 +119,14 @@ std::vector<Placement> PlacementsFor(int caseIndex) {
             {Guard::Canary, offset, (offset * 7 + 3) % 64, 0xFF}};
 }
 
-// Runs the converter at the case's level on a copy of the first `readable`
-// bytes of `source`, the buffer ending there, and answers what went wrong,
-// or nothing. Bytes the converter should not write must hold
-// `placement.prefill` in `expected`.
-std::string RunGuarded(const LevelCase& c, const std::vector<std::uint8_t>& source, std::size_t readable,
-                       std::int32_t sourceSize, FrameSize size, const std::vector<std::uint8_t>& expected,
-                       const Placement& placement, const std::string& description) {
+// Runs `convert` on a copy of the first `readable` bytes of `source`, the
+// buffer ending there, and answers what went wrong, or nothing; `differs`
+// describes the first difference from `expected`. Bytes the converter
+// should not write must hold `placement.prefill` in `expected`.
+template <typename Convert, typename Differs>
+std::string RunGuarded(Convert convert, const std::vector<std::uint8_t>& source, std::size_t readable,
+                       const std::vector<std::uint8_t>& expected, const Placement& placement,
+                       const std::string& description, Differs differs) {
     GuardedBuffer in(readable, placement.guard, placement.sourceOffset);
     GuardedBuffer out(expected.size(), placement.guard, placement.destinationOffset);
     std::memcpy(in.data(), source.data(), readable);
@@ -133,12 +135,11 @@ std::string RunGuarded(const LevelCase& c, const std::vector<std::uint8_t>& sour
                               std::to_string(placement.destinationOffset) + ")";
     {
         const FaultNote note(where);
-        ConvertAt(c.converter, c.level, in.data(), out.data(), sourceSize, size.width, size.height);
+        convert(in.data(), out.data());
     }
     std::ostringstream failure;
     if (std::memcmp(out.data(), expected.data(), expected.size()) != 0) {
-        failure << FirstDifference(c.converter, size.width, size.height, source.data(), expected.data(), out.data(),
-                                   expected.size());
+        failure << differs(out.data());
     } else if (const auto damaged = out.FirstDamagedCanary()) {
         failure << "wrote outside the destination, at offset " << *damaged << " of " << out.size() << " bytes";
     } else if (std::memcmp(in.data(), source.data(), readable) != 0 || in.FirstDamagedCanary()) {
@@ -147,6 +148,20 @@ std::string RunGuarded(const LevelCase& c, const std::vector<std::uint8_t>& sour
         return std::string();
     }
     return where + ": " + failure.str();
+}
+
+// The converter of `c` at its level on `size`, reading `sourceSize`.
+std::string RunConverter(const LevelCase& c, const std::vector<std::uint8_t>& source, std::size_t readable,
+                         std::int32_t sourceSize, FrameSize size, const std::vector<std::uint8_t>& expected,
+                         const Placement& placement, const std::string& description) {
+    const auto convert = [&](const std::uint8_t* in, std::uint8_t* out) {
+        ConvertAt(c.converter, c.level, in, out, sourceSize, size.width, size.height);
+    };
+    const auto differs = [&](const std::uint8_t* actual) {
+        return FirstDifference(c.converter, size.width, size.height, source.data(), expected.data(), actual,
+                               expected.size());
+    };
+    return RunGuarded(convert, source, readable, expected, placement, description, differs);
 }
 
 }  // namespace
@@ -171,8 +186,9 @@ std::string CheckInBounds(const LevelCase& c) {
         ConvertAt(converter, CpuLevel::Scalar, source.data(), expected.data(), sourceSize, size.width, size.height);
         for (const Placement& placement : PlacementsFor(caseIndex++)) {
             // Every byte of the frame is written, so the prefill never shows.
-            const std::string failure = RunGuarded(c, source, source.size(), sourceSize, size, expected, placement,
-                                                   Describe(c, size.width, size.height, seed, placement.guard));
+            const std::string failure =
+                RunConverter(c, source, source.size(), sourceSize, size, expected, placement,
+                             Describe(c.converter.name, c.level, size.width, size.height, seed, placement.guard));
             if (!failure.empty()) return failure;
         }
     }
@@ -222,9 +238,52 @@ std::string CheckYuy2SourceAmounts(const LevelCase& c) {
                 reference::Yuy2Frame(frameBytes.data(), size.width, size.height, readable, converter.output,
                                      converter.bottomUp, expected.data());
                 const std::string failure =
-                    RunGuarded(c, frameBytes, readable, amount.amount, size, expected, placement,
-                               Describe(c, size.width, size.height, seed, placement.guard) + ", source amount " +
-                                   amount.what);
+                    RunConverter(c, frameBytes, readable, amount.amount, size, expected, placement,
+                                 Describe(c.converter.name, c.level, size.width, size.height, seed, placement.guard) +
+                                     ", source amount " + amount.what);
+                if (!failure.empty()) return failure;
+            }
+        }
+    }
+    return std::string();
+}
+
+std::string CheckCopy(CpuLevel level) {
+    const zodazi::Conversion& copy = *zodazi::FindConversion(Input::Yuy2, zodazi::OutputLayout::Yuy2, false);
+    // Every amount up to past two of the widest copy step, a frame whose
+    // amounts meet the steps' ends and tails, and one large enough to stream.
+    struct Frame {
+        FrameSize size;
+        std::vector<std::int32_t> amounts;
+    };
+    std::vector<Frame> frames = {{{130, 3}, {}}, {{4098, 5}, {255, 256, 257, 4095, 4096, 4097, 40979, 0}},
+                                 {{3840, 1100}, {8448000 - 255, 8448000 - 1, 0}}};
+    for (std::int32_t amount = 1; amount <= 780; ++amount) frames[0].amounts.push_back(amount);
+    int caseIndex = 0;
+    for (const Frame& frame : frames) {
+        const FrameSize size = frame.size;
+        const std::uint32_t seed = CaseSeed(size.width, size.height);
+        const std::size_t frameBytes = zodazi::FormatOf(Input::Yuy2).FrameBytes(size.width, size.height);
+        const std::vector<std::uint8_t> source = TestFrame(frameBytes, seed);
+        for (const std::int32_t amount : frame.amounts) {
+            const std::size_t copied = amount == 0 ? frameBytes : static_cast<std::size_t>(amount);
+            for (const Placement& placement : PlacementsFor(caseIndex++)) {
+                std::vector<std::uint8_t> expected(frameBytes, placement.prefill);
+                std::memcpy(expected.data(), source.data(), copied);
+                const auto convert = [&](const std::uint8_t* in, std::uint8_t* out) {
+                    zodazi::ConverterOf(copy)(zodazi::SelectKernels(level), in, out, amount, size.width, size.height);
+                };
+                const auto differs = [&](const std::uint8_t* actual) {
+                    std::size_t i = 0;
+                    while (expected[i] == actual[i]) ++i;
+                    return "first difference at byte " + std::to_string(i) + ": expected " +
+                           std::to_string(expected[i]) + ", got " + std::to_string(actual[i]);
+                };
+                const std::string failure =
+                    RunGuarded(convert, source, copied, expected, placement,
+                               Describe(copy.name, level, size.width, size.height, seed, placement.guard) +
+                                   ", " + std::to_string(copied) + " bytes",
+                               differs);
                 if (!failure.empty()) return failure;
             }
         }

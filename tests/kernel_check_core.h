@@ -31,5 +31,8 @@ std::string CheckInBounds(const LevelCase& c);
 // YUY2 only: a source size short of the frame, zero or past it, the buffer
 // ending where the amount does.
 std::string CheckYuy2SourceAmounts(const LevelCase& c);
+// The YUY2 copy at `level`: every amount it is given, copied exactly,
+// nothing read or written past it.
+std::string CheckCopy(CpuLevel level);
 
 }  // namespace kernel_test

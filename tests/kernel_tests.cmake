@@ -8,6 +8,10 @@ add_executable(check_kernels check_kernels.cpp kernel_check_core.cpp)
 target_link_libraries(check_kernels PRIVATE zodazi_options kernel_test_support)
 gtest_discover_tests(check_kernels)
 
+add_executable(kernel_cpu_level_test kernel_cpu_level_test.cpp)
+target_link_libraries(kernel_cpu_level_test PRIVATE zodazi_options kernel_test_support)
+gtest_discover_tests(kernel_cpu_level_test)
+
 add_executable(colour_model_test colour_model_test.cpp)
 target_link_libraries(colour_model_test PRIVATE zodazi_options kernel_test_support)
 gtest_discover_tests(colour_model_test)

@@ -3,10 +3,14 @@
 // trees and run under Wine by scripts/bench.sh, so that the 32-bit and the
 // 64-bit DLL convert the same frames in one run and can be compared.
 //
-//   icdecompress_bench <zodazi.dll, as a Windows path> [WxH,...] [seconds per sample]
+//   icdecompress_bench <zodazi.dll, as a Windows path> [WxH[:sets],...] [seconds per sample]
 //
-// Prints one line per conversion, orientation and size:
+// A size with `sets` above 1 is timed out of cache: each frame converts the
+// next of that many source and destination buffers, as the native benchmark
+// does at that size. Prints one line per conversion, orientation and size,
+// and one for the C runtime's memcpy of a YUY2 frame, the same way:
 //   <arch> <conversion> <orientation> <W>x<H> <fps>
+//   <arch> memcpy either <W>x<H> <fps>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +42,7 @@ const Conversion Conversions[] = {
 
 struct Size {
     int width, height;
+    int sets;
 };
 
 // The same pseudo-random bytes in every build, so both DLLs see one frame.
@@ -66,8 +71,39 @@ struct OutputFormat {
     DWORD masks[3];
 };
 
-// Frames per second, the median of five samples of `seconds` each; 0 when the
-// driver refused the sequence or a frame.
+// Calls per second of `call(set)`, taking the sets in turn: the median of
+// five samples of `seconds` each, after one untimed; 0 when a call failed.
+// Two runs measured the first conversion of a size at a fifth of its speed
+// in every round; the untimed sample keeps the start of a sequence on fresh
+// buffers out of the ones that count.
+template <typename Call>
+double CallsPerSecond(Call call, int sets, double seconds) {
+    int set = 0;
+    const auto next = [&] {
+        const bool ok = call(set);
+        set = (set + 1) % sets;
+        return ok;
+    };
+    for (const double start = Now(); Now() - start < seconds;)
+        if (!next()) return 0;
+    std::vector<double> rates;
+    for (int sample = 0; sample < 5; ++sample) {
+        long calls = 0;
+        const double start = Now();
+        double elapsed = 0;
+        do {
+            for (int i = 0; i < 4; ++i)
+                if (!next()) return 0;
+            calls += 4;
+            elapsed = Now() - start;
+        } while (elapsed < seconds);
+        rates.push_back(static_cast<double>(calls) / elapsed);
+    }
+    std::sort(rates.begin(), rates.end());
+    return rates[rates.size() / 2];
+}
+
+// Frames per second; 0 when the driver refused the sequence or a frame.
 double TimeConversion(HIC decoder, const Conversion& c, Size size, bool bottomUp, double seconds) {
     BITMAPINFOHEADER input{};
     input.biSize = sizeof(input);
@@ -90,29 +126,30 @@ double TimeConversion(HIC decoder, const Conversion& c, Size size, bool bottomUp
     const std::size_t rowBytes = (static_cast<std::size_t>(size.width) * c.bitCount / 8 + 3) / 4 * 4;
     output.header.biSizeImage = static_cast<DWORD>(rowBytes * static_cast<std::size_t>(size.height));
 
-    const std::vector<std::uint8_t> source = Frame(input.biSizeImage);
-    std::vector<std::uint8_t> destination(output.header.biSizeImage);
+    const std::vector<std::vector<std::uint8_t>> sources(size.sets, Frame(input.biSizeImage));
+    std::vector<std::vector<std::uint8_t>> destinations(size.sets, std::vector<std::uint8_t>(output.header.biSizeImage));
     if (ICDecompressBegin(decoder, &input, &output.header) != ICERR_OK) return 0;
-    auto frame = [&] {
-        return ICDecompress(decoder, 0, &input, const_cast<std::uint8_t*>(source.data()), &output.header,
-                            destination.data()) == ICERR_OK;
-    };
-    if (!frame()) return 0;
-    std::vector<double> rates;
-    for (int sample = 0; sample < 5; ++sample) {
-        long frames = 0;
-        const double start = Now();
-        double elapsed = 0;
-        do {
-            for (int i = 0; i < 4; ++i) frame();
-            frames += 4;
-            elapsed = Now() - start;
-        } while (elapsed < seconds);
-        rates.push_back(static_cast<double>(frames) / elapsed);
-    }
+    const double fps = CallsPerSecond(
+        [&](int set) {
+            return ICDecompress(decoder, 0, &input, const_cast<std::uint8_t*>(sources[set].data()), &output.header,
+                                destinations[set].data()) == ICERR_OK;
+        },
+        size.sets, seconds);
     ICDecompressEnd(decoder);
-    std::sort(rates.begin(), rates.end());
-    return rates[rates.size() / 2];
+    return fps;
+}
+
+// The C runtime's memcpy of one YUY2 frame, the bytes the copy moves.
+double TimeMemcpy(Size size, double seconds) {
+    const std::size_t bytes = 2 * static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+    const std::vector<std::vector<std::uint8_t>> sources(size.sets, Frame(bytes));
+    std::vector<std::vector<std::uint8_t>> destinations(size.sets, std::vector<std::uint8_t>(bytes));
+    return CallsPerSecond(
+        [&](int set) {
+            std::memcpy(destinations[set].data(), sources[set].data(), bytes);
+            return true;
+        },
+        size.sets, seconds);
 }
 
 std::vector<Size> SizesFrom(const char* text) {
@@ -121,9 +158,10 @@ std::vector<Size> SizesFrom(const char* text) {
     std::size_t at = 0;
     while (at < list.size()) {
         const std::size_t end = std::min(list.find(',', at), list.size());
-        Size size{0, 0};
-        if (std::sscanf(list.substr(at, end - at).c_str(), "%dx%d", &size.width, &size.height) == 2)
-            sizes.push_back(size);
+        Size size{0, 0, 1};
+        const int fields = std::sscanf(list.substr(at, end - at).c_str(), "%dx%d:%d", &size.width, &size.height,
+                                       &size.sets);
+        if (fields >= 2 && size.sets >= 1) sizes.push_back(size);
         at = end + 1;
     }
     return sizes;
@@ -133,7 +171,7 @@ std::vector<Size> SizesFrom(const char* text) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::printf("usage: icdecompress_bench <zodazi.dll> [WxH,...] [seconds per sample]\n");
+        std::printf("usage: icdecompress_bench <zodazi.dll> [WxH[:sets],...] [seconds per sample]\n");
         return 2;
     }
     const std::vector<Size> sizes = SizesFrom(argc > 2 ? argv[2] : "640x480,1920x1080");
@@ -150,6 +188,8 @@ int main(int argc, char** argv) {
     }
     int failures = 0;
     for (const Size size : sizes) {
+        std::printf("%s memcpy either %dx%d %.0f\n", arch, size.width, size.height, TimeMemcpy(size, seconds));
+        std::fflush(stdout);
         for (const Conversion& c : Conversions) {
             for (const bool bottomUp : {true, false}) {
                 const double fps = TimeConversion(decoder, c, size, bottomUp, seconds);

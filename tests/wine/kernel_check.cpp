@@ -31,6 +31,22 @@ int main() {
             std::fflush(stdout);
         }
     }
+    for (const CpuLevel level : AllLevels) {
+        const std::string why = NotCheckedBecause(CopyKernel, level);
+        if (!why.empty()) {
+            std::printf("not checked CopyFrame %s: %s\n", LevelName(level), why.c_str());
+            continue;
+        }
+        const std::string failure = CheckCopy(level);
+        if (failure.empty()) {
+            ++passed;
+            std::printf("ok CopyFrame %s\n", LevelName(level));
+        } else {
+            ++failed;
+            std::printf("FAIL %s\n", failure.c_str());
+        }
+        std::fflush(stdout);
+    }
     std::printf("kernel_check: %d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }

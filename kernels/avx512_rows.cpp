@@ -1,0 +1,83 @@
+// The AVX-512 level (F, BW, VL, VBMI): 64 pixels a step (of each row of an
+// I420 pair, one chroma read serving the 2x2 blocks of both), 4K-class rows
+// and copies streamed.
+#include "kernels/level_kernels.h"
+#include "kernels/simd_avx512.h"
+#include "kernels/simd_rows.h"
+
+namespace zodazi {
+namespace avx512 {
+
+namespace {
+
+using simd::RowOutput;
+
+// 32-bit code has eight registers, and its steps reload what does not fit
+// from the stack: there, through the DLL, rows of 4K-class frames out of
+// cache measured 0.86-0.94 of the AVX2 rows' speed for RGB24 (and not
+// better streamed through the caches), while 1080p frames in cache measured
+// 1.2-1.6 times it. Such rows go to the AVX2 rows in 32-bit code.
+#if defined(__i386__)
+constexpr bool StreamingRowsBelow = true;
+#else
+constexpr bool StreamingRowsBelow = false;
+#endif
+
+template <RowOutput Output, typename Stores>
+inline __attribute__((always_inline)) void StorePixels(const ChannelBytes& bytes, std::uint8_t* out,
+                                                       const ColourConstants& k) {
+    if constexpr (Output == RowOutput::Bgr24) {
+        StoreBgr24<Stores>(bytes, out, k);
+    } else if constexpr (Output == RowOutput::Rgb555) {
+        StoreWords<Stores>(simd::Rgb555Bytes(bytes.blue, bytes.green, bytes.red), out);
+    } else {
+        StoreWords<Stores>(simd::Rgb565Bytes(bytes.blue, bytes.green, bytes.red), out);
+    }
+}
+
+struct Level {
+    static constexpr int stepPixels = 64;
+    static constexpr int streamingStoreBytes = 64;
+    static constexpr bool streamingRowsBelow = StreamingRowsBelow;
+    // The source 1 KiB ahead: 4K frames out of cache measured 1.1-1.2 times
+    // as fast, 1080p frames in cache no slower; I420's four narrower
+    // streams gained nothing.
+    static constexpr int yuy2PrefetchBytes = 1024;
+    static const KernelTable& Below() { return avx2::Kernels; }
+
+    typedef ColourConstants Constants;
+    static Constants RowConstants() { return avx512::RowConstants(); }
+
+    template <RowOutput Output, typename Stores>
+    static inline __attribute__((always_inline)) void Yuy2Step(const std::uint8_t* source, std::uint8_t* out,
+                                                               const Constants& k) {
+        StorePixels<Output, Stores>(Yuy2BytesOf(source, k), out, k);
+    }
+
+    template <RowOutput Output, typename Stores>
+    static inline __attribute__((always_inline)) void I420Step(const std::uint8_t* upperLuma,
+                                                               const std::uint8_t* lowerLuma,
+                                                               const std::uint8_t* cb, const std::uint8_t* cr,
+                                                               std::uint8_t* upperOut, std::uint8_t* lowerOut,
+                                                               const Constants& k) {
+        const ChromaLanes chroma = I420ChromaOf(cb, cr, k);
+        StorePixels<Output, Stores>(ChannelBytesOf(Load(upperLuma), chroma, k), upperOut, k);
+        StorePixels<Output, Stores>(ChannelBytesOf(Load(lowerLuma), chroma, k), lowerOut, k);
+    }
+
+    static constexpr bool stringMoveCopies = true;
+    typedef __m512i Register;
+    static constexpr int registerBytes = RegisterBytes;
+    static Register LoadRegister(const std::uint8_t* at) { return Load(at); }
+    template <typename Stores>
+    static void PutRegister(std::uint8_t* at, Register value) {
+        Put64<Stores>(at, value);
+    }
+};
+
+}  // namespace
+
+constexpr KernelTable Kernels = simd::LevelKernels<Level>();
+
+}  // namespace avx512
+}  // namespace zodazi
