@@ -37,6 +37,22 @@ wine_env() {
     fi
 }
 
+# wine_errors_through_file: from here on, this script's standard error, and
+# that of every Windows program it starts, goes to a file that is copied to
+# the real one as it grows, until the script (or the program it becomes by
+# exec) has ended. The first program in a prefix starts the prefix's
+# wineserver and system processes, and they keep that program's standard
+# error open for as long as they run, which is while any other test uses the
+# prefix; ctest ends a test only when its output is closed, so it would wait
+# for them: a one-second test would last until the shared prefix's last
+# program, and time out on a loaded machine.
+wine_errors_through_file() {
+    local errors
+    errors=$(mktemp)
+    { tail --pid=$$ -s 0.1 -n +1 -f "$errors"; rm -f "$errors"; } >&2 &
+    exec 2>"$errors"
+}
+
 # Wine's 64-bit loader: "wine" starts 32-bit programs, and the 64-bit ones
 # only by the name of a 64-bit program file.
 wine64_loader() {

@@ -3,4 +3,4 @@
 add_executable(hostile_headers_test hostile_headers_test.cpp hostile_guarded_memory.cpp)
 target_link_libraries(hostile_headers_test PRIVATE zodazi_options wine_test_support)
 add_test(NAME hostile_headers COMMAND hostile_headers_test $<TARGET_FILE:zodazi>)
-set_tests_properties(hostile_headers PROPERTIES TIMEOUT 180)
+set_tests_properties(hostile_headers PROPERTIES TIMEOUT 60)
