@@ -94,6 +94,13 @@ wine_prefix() {
     mkdir -p "$(dirname "$WINEPREFIX")"
     exec 8>"$WINEPREFIX.lock"
     flock 8
+    # A boot check and a rebuild wait until no test holds the prefix: a test
+    # that restarts the server during the check makes a sound prefix look
+    # broken, and the rebuild would then delete it under that test.
+    if [ ! -f "$ready" ] || [ "$1" = check ]; then
+        exec 7>"$WINEPREFIX.in-use"
+        flock 7
+    fi
     if [ -e "$WINEPREFIX" ] && { [ ! -f "$ready" ] || [ "$1" = check ]; }; then
         if problem=$(wine_prefix_boots); then
             touch "$ready"
@@ -111,7 +118,7 @@ wine_prefix() {
         fi
         touch "$ready"
     fi
-    exec 8>&-
+    exec 7>&- 8>&-
 }
 
 # wine_take_prefix: holds WINEPREFIX for this script alone (the isolated
