@@ -126,6 +126,22 @@ wine_env() {
     fi
 }
 
+# wine_errors_through_file: from here on, this script's standard error, and
+# that of every Windows program it starts, goes to a file that is copied to
+# the real one as it grows, until the script (or the program it becomes by
+# exec) has ended. The first program in a prefix starts the prefix's
+# wineserver and system processes, and they keep that program's standard
+# error open for as long as they run, which is while any other test uses the
+# prefix; ctest ends a test only when its output is closed, so it would wait
+# for them: a one-second test would last until the shared prefix's last
+# program, and time out on a loaded machine.
+wine_errors_through_file() {
+    local errors
+    errors=$(mktemp)
+    { tail --pid=$$ -s 0.1 -n +1 -f "$errors"; rm -f "$errors"; } >&2 &
+    exec 2>"$errors"
+}
+
 # Wine's 64-bit loader: "wine" starts 32-bit programs, and the 64-bit ones
 # only by the name of a 64-bit program file.
 wine64_loader() {
@@ -167,6 +183,13 @@ wine_prefix() {
     mkdir -p "$(dirname "$WINEPREFIX")"
     exec 8>"$WINEPREFIX.lock"
     flock 8
+    # A boot check and a rebuild wait until no test holds the prefix: a test
+    # that restarts the server during the check makes a sound prefix look
+    # broken, and the rebuild would then delete it under that test.
+    if [ ! -f "$ready" ] || [ "$1" = check ]; then
+        exec 7>"$WINEPREFIX.in-use"
+        flock 7
+    fi
     if [ -e "$WINEPREFIX" ] && { [ ! -f "$ready" ] || [ "$1" = check ]; }; then
         if problem=$(wine_prefix_boots); then
             touch "$ready"
@@ -184,7 +207,7 @@ wine_prefix() {
         fi
         touch "$ready"
     fi
-    exec 8>&-
+    exec 7>&- 8>&-
 }
 
 # wine_take_prefix: holds WINEPREFIX for this script alone (the isolated

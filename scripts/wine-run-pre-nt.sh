@@ -10,5 +10,6 @@ source "$(dirname "$0")/lib.sh"
 name=$(basename "$1")
 wine_env "$zodazi_shared_prefix"
 wine_prefix reuse
+wine_errors_through_file
 wine reg add "HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\$name" /v Version /d win98 /f >/dev/null
 exec wine "$@"

@@ -8,4 +8,5 @@ source "$(dirname "$0")/lib.sh"
 
 wine_env "$zodazi_shared_prefix"
 wine_prefix reuse
+wine_errors_through_file
 exec wine "$@"

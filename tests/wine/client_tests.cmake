@@ -41,8 +41,7 @@ add_executable(client_compression_test
 target_link_libraries(client_compression_test PRIVATE zodazi_options wine_test_support setupapi)
 foreach(part manager negotiation sequences)
   add_test(NAME client_compression_${part} COMMAND client_compression_test ${zodazi_dll} ${part})
-  # Room for a loaded machine: under load a Wine process was seen taking long to exit.
-  set_tests_properties(client_compression_${part} PROPERTIES TIMEOUT 180)
+  set_tests_properties(client_compression_${part} PROPERTIES TIMEOUT 60)
 endforeach()
 
 # AVIFile on real AVI files that ffmpeg makes at test time. The expected
@@ -70,5 +69,5 @@ foreach(media ${avifile_media})
   string(REPLACE "x" ";" dimensions ${size})
   add_test(NAME avifile_${name} COMMAND avifile_decode_test ${zodazi_dll} ${avifile_media_dir} ${layout} ${dimensions})
   set_tests_properties(avifile_${name} PROPERTIES
-    FIXTURES_REQUIRED avifile_media TIMEOUT 180)
+    FIXTURES_REQUIRED avifile_media TIMEOUT 60)
 endforeach()
