@@ -50,7 +50,10 @@ use_prefix() {
     program_dir="$WINEPREFIX/drive_c/Program Files/zodazi"
     views=(32)
     [[ $arch == 64 ]] && views=(64 32)
-    wineserver -p 2>/dev/null || true  # fails when one is running already
+    # Fails when one is running already. The server gets neither the test's
+    # output nor the prefix's lock: one left behind by a test that died would
+    # keep ctest waiting and the next test out of the prefix.
+    wineserver -p >/dev/null 2>&1 9>&- || true
 }
 
 # "Drivers32 name=data" lines of one registry view.

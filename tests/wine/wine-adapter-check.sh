@@ -96,7 +96,9 @@ expect() {
 # services it starts out of the trace.
 start_server() {
     wineserver -k 2>/dev/null || true
-    wineserver -p
+    # Neither the test's output nor the prefix's lock for the server, which
+    # outlives the script if it dies.
+    wineserver -p >/dev/null 2>&1 9>&-
     wine reg query 'HKEY_CURRENT_USER\Software\Wine' >/dev/null
 }
 
