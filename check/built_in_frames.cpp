@@ -35,15 +35,7 @@ std::string Compare(const std::vector<std::uint8_t>& decoded, const std::vector<
 }  // namespace
 
 std::vector<std::uint8_t> BuiltInFrame(zodazi::InputLayout input, FrameSize size) {
-    std::vector<std::uint8_t> frame(zodazi::FormatOf(input).FrameBytes(size.width, size.rows));
-    std::uint32_t state = 0x9E3779B9u;
-    for (std::uint8_t& byte : frame) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        byte = static_cast<std::uint8_t>(state >> 24);
-    }
-    return frame;
+    return client::PseudoRandomFrame(zodazi::FormatOf(input).FrameBytes(size.width, size.rows), 0x9E3779B9u);
 }
 
 std::string CheckConversion(HIC codec, const zodazi::Conversion& conversion) {

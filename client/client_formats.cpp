@@ -105,4 +105,16 @@ double Seconds() {
     return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+std::vector<std::uint8_t> PseudoRandomFrame(std::size_t bytes, std::uint32_t seed) {
+    std::vector<std::uint8_t> frame(bytes);
+    std::uint32_t state = seed;
+    for (std::uint8_t& byte : frame) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    return frame;
+}
+
 }  // namespace client

@@ -3,7 +3,10 @@
 // program name them to people.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "converters/conversion_table.h"
 #include "platform/win_types.h"
@@ -49,5 +52,9 @@ std::string ConversionText(const zodazi::Conversion& conversion);
 
 // The performance counter, in seconds.
 double Seconds();
+
+// `bytes` pseudo-random bytes from `seed`, the same in every build, so that
+// programs of both architectures hand the driver one frame.
+std::vector<std::uint8_t> PseudoRandomFrame(std::size_t bytes, std::uint32_t seed);
 
 }  // namespace client

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "client/client_formats.h"
 #include "platform/win_types.h"
 
 namespace {
@@ -46,17 +47,7 @@ struct Size {
 };
 
 // The same pseudo-random bytes in every build, so both DLLs see one frame.
-std::vector<std::uint8_t> Frame(std::size_t bytes) {
-    std::vector<std::uint8_t> frame(bytes);
-    std::uint32_t state = 0x2B0F5EEDu;
-    for (std::uint8_t& byte : frame) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        byte = static_cast<std::uint8_t>(state >> 24);
-    }
-    return frame;
-}
+std::vector<std::uint8_t> Frame(std::size_t bytes) { return client::PseudoRandomFrame(bytes, 0x2B0F5EEDu); }
 
 double Now() {
     LARGE_INTEGER count, frequency;
