@@ -65,13 +65,20 @@ struct Level {
         StorePixels<Output, Stores>(ChannelBytesOf(Load(lowerLuma), chroma, k), lowerOut, k);
     }
 
+    // The copy moves 256 bits at a time: streamed through 512-bit registers,
+    // 4K-class copies measured 0.82-0.96 of these.
     static constexpr bool stringMoveCopies = true;
-    typedef __m512i Register;
-    static constexpr int registerBytes = RegisterBytes;
-    static Register LoadRegister(const std::uint8_t* at) { return Load(at); }
+    typedef __m256i Register;
+    static constexpr int registerBytes = 32;
+    static Register LoadRegister(const std::uint8_t* at) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    }
     template <typename Stores>
     static void PutRegister(std::uint8_t* at, Register value) {
-        Put64<Stores>(at, value);
+        if constexpr (Stores::streaming)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(at), value);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), value);
     }
 };
 
