@@ -49,6 +49,18 @@ LRESULT Send(HIC decoder, Way way, BITMAPINFOHEADER* source, void* sourceBits, B
     return ICERR_ERROR;
 }
 
+// A decoder for a case of `way`: in a sequence begun with these headers (a
+// sound copy of them) when the way is an active one. Null when none opens.
+HIC DecoderFor(Way way, BITMAPINFOHEADER source, BITMAPINFOHEADER output) {
+    HIC decoder = OpenDecoder();
+    WT_CHECK(decoder != nullptr);
+    if (decoder && careless::Active(way)) {
+        output.biSizeImage = 0;
+        WT_CHECK_EQ(ICDecompressBegin(decoder, &source, &output), ICERR_OK);
+    }
+    return decoder;
+}
+
 // The end's answer tells the state: OK while active.
 bool EndsActive(HIC decoder) { return ICDecompressEnd(decoder) == ICERR_OK; }
 
@@ -58,14 +70,8 @@ void CheckNaiveOutputSizes() {
         const GuardedBlock sourceBits(source.biSizeImage, nullptr, 0);
         for (const Way way : careless::Ways) {
             SetCase(std::string(c.name) + ", " + careless::NameOf(way));
-            HIC decoder = OpenDecoder();
-            WT_CHECK(decoder != nullptr);
+            HIC decoder = DecoderFor(way, source, c.output);
             if (!decoder) return;
-            if (careless::Active(way)) {
-                BITMAPINFOHEADER begun = c.output;
-                begun.biSizeImage = 0;
-                WT_CHECK_EQ(ICDecompressBegin(decoder, &source, &begun), ICERR_OK);
-            }
             const GuardedBlock header(sizeof(BITMAPINFOHEADER), &c.output, sizeof(c.output));
             const GuardedBlock pixels(careless::OwnedOutputBytes(c.output), nullptr, 0);
             WT_CHECK_EQ(Send(decoder, way, &source, sourceBits.data(),
@@ -91,14 +97,8 @@ void CheckShortHeaders() {
         const GuardedBlock sourceBits(2 * 320 * 240, nullptr, 0);
         for (const Way way : careless::Ways) {
             SetCase(std::string(c.name) + ", " + careless::NameOf(way));
-            HIC decoder = OpenDecoder();
-            WT_CHECK(decoder != nullptr);
+            HIC decoder = DecoderFor(way, InputHeader(InputLayout::Yuy2, 320, 240), careless::Rgb(320, 240, 24));
             if (!decoder) return;
-            if (careless::Active(way)) {
-                BITMAPINFOHEADER begunInput = InputHeader(InputLayout::Yuy2, 320, 240);
-                BITMAPINFOHEADER begunOutput = careless::Rgb(320, 240, 24);
-                WT_CHECK_EQ(ICDecompressBegin(decoder, &begunInput, &begunOutput), ICERR_OK);
-            }
             const GuardedBlock inputHeader(c.inputSize, &input, sizeof(input));
             const GuardedBlock outputHeader(c.outputSize, &output, sizeof(output));
             const GuardedBlock pixels(careless::PaddedImage(output), nullptr, 0);
@@ -137,11 +137,9 @@ void CheckExRectangles() {
     for (const careless::PartialRectangles& c : careless::PartialRectangleCases) {
         for (const Way way : {Way::IdleExFrame, Way::ActiveExFrame}) {
             SetCase(std::string(c.name) + ", " + careless::NameOf(way));
-            HIC decoder = OpenDecoder();
-            WT_CHECK(decoder != nullptr);
-            if (!decoder) return;
             BITMAPINFOHEADER output = careless::Rgb(320, 240, 24);
-            if (careless::Active(way)) WT_CHECK_EQ(ICDecompressBegin(decoder, &source, &output), ICERR_OK);
+            HIC decoder = DecoderFor(way, source, output);
+            if (!decoder) return;
             const GuardedBlock pixels(careless::PaddedImage(output), nullptr, 0);
             WT_CHECK_EQ(Send(decoder, way, &source, sourceBits.data(), &output, pixels.data(), c.rectangles), c.answer);
             WT_CHECK_EQ(pixels.Unchanged(), c.answer != ICERR_OK);
