@@ -25,7 +25,7 @@
 #include "bench/peer_routes.h"
 #include "bench/report.h"
 #include "bench/round_robin.h"
-#include "bench/streamed_copy.h"
+#include "bench/limit_copies.h"
 #include "bench/thread_scaling.h"
 #include "kernels/kernel_table.h"
 
@@ -128,8 +128,8 @@ void AddPeers(const Conversion& conversion, Orientation orientation, const Buffe
 }
 
 // The limit of each conversion: the fastest copy one core makes of half its
-// traffic, the same bytes read and written with nothing computed. Both
-// memcpy and the streamed copy are timed, and the faster counts.
+// traffic, the same bytes read and written with nothing computed. memcpy,
+// the string move and the streamed copy are timed, and the fastest counts.
 void AddLimitCopies(const BufferSets& sets, std::vector<BenchItem>& items) {
     std::vector<double> seen;
     const int width = sets.front()->frames.width;
@@ -141,17 +141,21 @@ void AddLimitCopies(const BufferSets& sets, std::vector<BenchItem>& items) {
         seen.push_back(bytes);
         const std::size_t half = static_cast<std::size_t>(bytes / 2);
         const std::string megabytes = Fixed(static_cast<double>(half) / 1e6, 2) + " MB";
-        std::vector<std::function<void()>> memcpyRuns, streamedRuns;
+        std::vector<std::function<void()>> memcpyRuns, stringMoveRuns, streamedRuns;
         for (const auto& set : sets) {
             const std::uint8_t* source = set->copySource.data();
             std::uint8_t* destination = set->destination.data();
             memcpyRuns.push_back([=]() { std::memcpy(destination, source, half); });
+            stringMoveRuns.push_back([=]() { StringMoveCopy(source, destination, half); });
             streamedRuns.push_back([=]() { StreamedCopy(source, destination, half); });
         }
-        items.emplace_back(RouteKind::LimitCopy, nullptr, Orientation::TopDown, zodazi::CpuLevel::Scalar,
-                           "memcpy " + megabytes, bytes, std::move(memcpyRuns));
-        items.emplace_back(RouteKind::LimitCopy, nullptr, Orientation::TopDown, zodazi::CpuLevel::Scalar,
-                           "streamed copy " + megabytes, bytes, std::move(streamedRuns));
+        const auto add = [&](const char* name, std::vector<std::function<void()>>& runs) {
+            items.emplace_back(RouteKind::LimitCopy, nullptr, Orientation::TopDown, zodazi::CpuLevel::Scalar,
+                               name + (" " + megabytes), bytes, std::move(runs));
+        };
+        add("memcpy", memcpyRuns);
+        add("string move", stringMoveRuns);
+        add("streamed copy", streamedRuns);
     }
 }
 

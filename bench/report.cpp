@@ -132,8 +132,14 @@ void PrintItems(const SizeResult& result, std::ostream& out) {
 
 namespace {
 
-// The limit copies are memcpy and the streamed copy, told apart by name.
-bool IsMemcpy(const BenchItem& item) { return item.label.compare(0, 6, "memcpy") == 0; }
+// The limit copies are memcpy, the string move and the streamed copy, told
+// apart by their labels, "<name> <MB> MB".
+std::string CopyName(const BenchItem& item) {
+    const std::size_t megabytes = item.label.rfind(' ', item.label.rfind(' ') - 1);
+    return item.label.substr(0, megabytes);
+}
+
+bool IsMemcpy(const BenchItem& item) { return CopyName(item) == "memcpy"; }
 
 // One conversion, orientation and size as the summary reads it.
 struct SummaryRow {
@@ -141,7 +147,7 @@ struct SummaryRow {
     const BenchItem* previous;  // the same at the level below it, or null
     const BenchItem* peer;      // the faster peer, or null for the copy
     const BenchItem* memcpy;    // memcpy of the same traffic
-    const BenchItem* limit;     // the faster of memcpy and the streamed copy of it
+    const BenchItem* limit;     // the fastest copy of it
 };
 
 SummaryRow SummaryOf(const SizeResult& result, const Conversion& conversion, Orientation orientation) {
@@ -195,8 +201,8 @@ void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out, std
     out << "\n### Summary: the level the driver uses (converter) against the level below it, the faster peer "
            "and the limit\n\n"
         << "Ratios are throughput ratios (above 1: the first faster). The limit is the fastest copy of the "
-           "same traffic, (source + destination bytes) / 2 copied: the faster of memcpy and a copy with "
-           "non-temporal stores. Cold sizes time every route, the copies too, on frames out of cache; warm "
+           "same traffic, (source + destination bytes) / 2 copied: the fastest of memcpy, the string move and "
+           "a copy with non-temporal stores. Cold sizes time every route, the copies too, on frames out of cache; warm "
            "sizes on frames in cache. Targets: "
         << Fixed(PeerTarget, 1) << "x the faster peer at " << PeerTargetHeight << " rows, " << Fixed(LimitTarget, 2)
         << " of the limit at 1080 and 2160 rows, the copy too.\n\n";
@@ -219,7 +225,7 @@ void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out, std
                            row.peer ? row.peer->label : "-", row.peer ? Fps(Median(*row.peer)) : "-",
                            row.peer ? Against(Median(*row.peer) / ours, peerTargetSize && !conversion.copy, PeerTarget)
                                     : "-",
-                           IsMemcpy(*row.limit) ? "memcpy" : "streamed",
+                           CopyName(*row.limit),
                            Gbps(*row.limit), Against(Median(*row.limit) / ours, limitTargetSize, LimitTarget),
                            Fixed(Median(*row.memcpy) / ours, 2)});
             }

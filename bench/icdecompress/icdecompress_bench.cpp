@@ -8,20 +8,21 @@
 // A size with `sets` above 1 is timed out of cache: each frame converts the
 // next of that many source and destination buffers, as the native benchmark
 // does at that size. Prints one line per conversion, orientation and size,
-// and two per conversion and size for its limit, the fastest copy of its
-// traffic in this program: the C runtime's memcpy and a copy with
+// and three per conversion and size for its limit, the fastest copy of its
+// traffic: the C runtime's memcpy, the string move and a copy with
 // non-temporal stores of (source + destination bytes) / 2, the same way:
 //   <arch> <conversion> <orientation> <W>x<H> <fps>
-//   <arch> <conversion> limit-memcpy|limit-streamed <W>x<H> <fps>
+//   <arch> <conversion> limit-memcpy|limit-string-move|limit-streamed <W>x<H> <fps>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "bench/streamed_copy.h"
+#include "bench/limit_copies.h"
 #include "client/client_formats.h"
 #include "platform/win_types.h"
 
@@ -155,23 +156,34 @@ double TimeCopy(Copy copy, std::size_t bytes, Size size, double seconds) {
         size.sets, seconds);
 }
 
-// Both limit copies of each conversion's traffic, each traffic timed once.
+void MemcpyCopy(const std::uint8_t* source, std::uint8_t* destination, std::size_t bytes) {
+    std::memcpy(destination, source, bytes);
+}
+
+typedef void (*CopyFn)(const std::uint8_t*, std::uint8_t*, std::size_t);
+
+const struct LimitCopy {
+    const char* name;
+    CopyFn copy;
+} LimitCopies[] = {{"limit-memcpy", MemcpyCopy},
+                   {"limit-string-move", zodazi_bench::StringMoveCopy},
+                   {"limit-streamed", zodazi_bench::StreamedCopy}};
+
+// Every limit copy of each conversion's traffic, each traffic timed once.
 void PrintLimits(const char* arch, Size size, double seconds) {
     std::vector<std::size_t> traffics;
-    std::vector<std::pair<double, double>> rates;
+    std::vector<std::vector<double>> rates;
     for (const Conversion& c : Conversions) {
         const std::size_t half = (SourceBytes(c, size) + OutputBytes(c, size)) / 2;
         const std::size_t seen = std::find(traffics.begin(), traffics.end(), half) - traffics.begin();
         if (seen == traffics.size()) {
             traffics.push_back(half);
-            const auto memcpyCopy = [](const std::uint8_t* from, std::uint8_t* to, std::size_t bytes) {
-                std::memcpy(to, from, bytes);
-            };
-            rates.emplace_back(TimeCopy(memcpyCopy, half, size, seconds),
-                               TimeCopy(zodazi_bench::StreamedCopy, half, size, seconds));
+            rates.emplace_back();
+            for (const LimitCopy& limit : LimitCopies) rates.back().push_back(TimeCopy(limit.copy, half, size, seconds));
         }
-        std::printf("%s %s limit-memcpy %dx%d %.0f\n", arch, c.name, size.width, size.height, rates[seen].first);
-        std::printf("%s %s limit-streamed %dx%d %.0f\n", arch, c.name, size.width, size.height, rates[seen].second);
+        for (std::size_t i = 0; i < std::size(LimitCopies); ++i)
+            std::printf("%s %s %s %dx%d %.0f\n", arch, c.name, LimitCopies[i].name, size.width, size.height,
+                        rates[seen][i]);
         std::fflush(stdout);
     }
 }

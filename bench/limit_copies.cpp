@@ -1,4 +1,4 @@
-#include "bench/streamed_copy.h"
+#include "bench/limit_copies.h"
 
 #include <immintrin.h>
 
@@ -58,6 +58,10 @@ bool DetectAvx2() {
 const bool HasAvx2 = DetectAvx2();
 
 }  // namespace
+
+void StringMoveCopy(const std::uint8_t* source, std::uint8_t* destination, std::size_t bytes) {
+    __asm__ volatile("rep movsb" : "+D"(destination), "+S"(source), "+c"(bytes) : : "memory");
+}
 
 void StreamedCopy(const std::uint8_t* source, std::uint8_t* destination, std::size_t bytes) {
     const Split split = SplitOf(destination, bytes);
