@@ -25,12 +25,13 @@ constexpr int SweepWidth = 256;
 
 // The 256 luma values of one (U, V) in each output layout.
 struct SweepRow {
-    std::uint8_t bytes[3][SweepWidth * 3];  // by Output
+    std::uint8_t bytes[std::size(zodazi::OutputFormats)][SweepWidth * 3];  // by Output
 };
 
 SweepRow ExpectedSweepRow(int u, int v) {
     SweepRow row;
-    for (const Output output : {Output::Rgb24, Output::Rgb555, Output::Rgb565}) {
+    for (const zodazi::OutputFormat& format : zodazi::OutputFormats) {
+        const Output output = format.layout;
         for (int y = 0; y < SweepWidth; ++y) {
             reference::StorePixel(output, reference::PixelRgb(y, u, v),
                                   row.bytes[static_cast<int>(output)] + y * reference::PixelBytes(output));
@@ -79,22 +80,19 @@ struct Variant {
     }
 };
 
+// The variant of each of the input's pixel kernels at `level`, of those to
+// check there; when there is none, why.
 template <typename RowFn>
-struct SweptKernel {
-    const char* name;
-    Output output;
-    RowFn zodazi::KernelTable::*entry;
-};
-
-// The variant of each kernel at `level`, of those to check there; when there
-// is none, why.
-template <typename RowFn>
-std::vector<Variant<RowFn>> VariantsOf(CpuLevel level, std::initializer_list<SweptKernel<RowFn>> kernels,
+std::vector<Variant<RowFn>> VariantsOf(CpuLevel level, Input input, std::vector<std::string>& names,
                                        std::string& notChecked) {
     std::vector<Variant<RowFn>> variants;
-    for (const SweptKernel<RowFn>& k : kernels) {
-        notChecked = NotCheckedBecause(Kernel(k.entry), level);
-        if (notChecked.empty()) variants.push_back({k.name, level, zodazi::SelectKernels(level).*k.entry, k.output});
+    const std::vector<Kernel> kernels = PixelKernelsOf(input);
+    names.clear();
+    for (const Kernel& k : kernels) names.push_back(k.Name());
+    for (std::size_t i = 0; i < kernels.size(); ++i) {
+        notChecked = NotCheckedBecause(kernels[i], level);
+        if (notChecked.empty())
+            variants.push_back({names[i].c_str(), level, kernels[i].At<RowFn>(level), kernels[i].key.output});
     }
     if (!variants.empty()) notChecked.clear();
     return variants;
@@ -104,18 +102,16 @@ std::vector<Variant<RowFn>> VariantsOf(CpuLevel level, std::initializer_list<Swe
 // skipped.
 class ColourSweep : public ::testing::TestWithParam<LevelParam> {};
 
-#define SWEPT_VARIANTS(RowFn, ...)                                                            \
+#define SWEPT_VARIANTS(RowFn, input)                                                          \
     const CpuLevel level = GetParam().level;                                                  \
+    std::vector<std::string> names;                                                           \
     std::string notChecked;                                                                   \
-    auto variants = VariantsOf<RowFn>(level, {__VA_ARGS__}, notChecked);                      \
+    auto variants = VariantsOf<RowFn>(level, input, names, notChecked);                       \
     if (variants.empty()) GTEST_SKIP() << LevelName(level) << " not checked: " << notChecked
 
 // One YUY2 row per (U, V): luma 0 to 255, every pair carrying that U and V.
 TEST_P(ColourSweep, EveryTripleThroughEveryYuy2RowVariant) {
-    SWEPT_VARIANTS(zodazi::Yuy2RowFn,
-        {"Yuy2ToRgb24", Output::Rgb24, &zodazi::KernelTable::yuy2ToRgb24},
-        {"Yuy2ToRgb555", Output::Rgb555, &zodazi::KernelTable::yuy2ToRgb555},
-        {"Yuy2ToRgb565", Output::Rgb565, &zodazi::KernelTable::yuy2ToRgb565});
+    SWEPT_VARIANTS(zodazi::Yuy2RowFn, Input::Yuy2);
 
     std::uint8_t source[SweepWidth * 2];
     std::uint8_t actual[SweepWidth * 3];
@@ -140,9 +136,7 @@ TEST_P(ColourSweep, EveryTripleThroughEveryYuy2RowVariant) {
 // One row pair per (U, V): the upper row luma 0 to 255, the lower 255 to 0,
 // every chroma sample that U and V.
 TEST_P(ColourSweep, EveryTripleThroughEveryI420RowVariant) {
-    SWEPT_VARIANTS(zodazi::I420RowPairFn,
-        {"I420ToRgb24", Output::Rgb24, &zodazi::KernelTable::i420ToRgb24},
-        {"I420ToRgb555", Output::Rgb555, &zodazi::KernelTable::i420ToRgb555});
+    SWEPT_VARIANTS(zodazi::I420RowPairFn, Input::I420);
 
     std::uint8_t upperLuma[SweepWidth], lowerLuma[SweepWidth];
     for (int x = 0; x < SweepWidth; ++x) {

@@ -169,7 +169,7 @@ std::string RunConverter(const LevelCase& c, const std::vector<std::uint8_t>& so
 std::vector<LevelCase> LevelCasesOf(Input input) {
     std::vector<LevelCase> cases;
     for (const Converter& converter : ConvertersOf(input)) {
-        for (const CpuLevel level : AllLevels) cases.push_back({converter, level});
+        for (const CpuLevel level : CpuLevels) cases.push_back({converter, level});
     }
     return cases;
 }

@@ -31,7 +31,7 @@ int main() {
             std::fflush(stdout);
         }
     }
-    for (const CpuLevel level : AllLevels) {
+    for (const CpuLevel level : CpuLevels) {
         const std::string why = NotCheckedBecause(CopyKernel, level);
         if (!why.empty()) {
             std::printf("not checked CopyFrame %s: %s\n", LevelName(level), why.c_str());
