@@ -35,6 +35,11 @@ struct InputRows<InputLayout::I420> {
     typedef I420RowPairFn Fn;
 };
 
+// False for every layout: what a level's rows assert of an input layout they
+// have no branch for, so that it does not build.
+template <InputLayout Input>
+inline constexpr bool NoRowsFor = false;
+
 // The function a row kernel from `Input` into `Output` is.
 template <InputLayout Input, OutputLayout Output>
 using RowFn = typename std::conditional<Copies(Input, Output), CopyFn, typename InputRows<Input>::Fn>::type;

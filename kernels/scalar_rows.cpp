@@ -60,9 +60,6 @@ void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
     std::memcpy(destination, source, static_cast<std::size_t>(bytes));
 }
 
-template <InputLayout Input>
-constexpr bool NoRowsFor = false;
-
 struct Rows {
     template <InputLayout Input, OutputLayout Output>
     static constexpr RowFn<Input, Output> Row() {

@@ -132,9 +132,6 @@ void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
     });
 }
 
-template <InputLayout Input>
-constexpr bool NoRowsFor = false;
-
 // A level's kernel of each pair of layouts.
 template <typename Level>
 struct LevelRows {

@@ -307,8 +307,8 @@ TEST(ColourModel, CoefficientTableHoldsTheModelsLanes) {
 // Colours do not depend on the row order: the top-down converters serve.
 std::vector<Converter> TopDownConverters() {
     std::vector<Converter> chosen;
-    for (const Input input : {Input::Yuy2, Input::I420}) {
-        for (const Converter& converter : ConvertersOf(input)) {
+    for (const zodazi::InputFormat& input : zodazi::InputFormats) {
+        for (const Converter& converter : ConvertersOf(input.layout)) {
             if (!converter.bottomUp) chosen.push_back(converter);
         }
     }
@@ -337,17 +337,23 @@ void AtEveryLevel(const Converter& converter, const std::vector<std::uint8_t>& s
 std::vector<std::uint8_t> UniformFrame(Input input, int width, int rows, std::uint8_t y, std::uint8_t u,
                                        std::uint8_t v) {
     const std::size_t pixels = static_cast<std::size_t>(width) * rows;
-    if (input == Input::I420) {
-        std::vector<std::uint8_t> frame(pixels * 3 / 2, y);
-        std::memset(frame.data() + pixels, u, pixels / 4);
-        std::memset(frame.data() + pixels + pixels / 4, v, pixels / 4);
-        return frame;
+    switch (input) {
+        case Input::I420: {
+            std::vector<std::uint8_t> frame(pixels * 3 / 2, y);
+            std::memset(frame.data() + pixels, u, pixels / 4);
+            std::memset(frame.data() + pixels + pixels / 4, v, pixels / 4);
+            return frame;
+        }
+        case Input::Yuy2: {
+            std::vector<std::uint8_t> frame(pixels * 2);
+            for (std::size_t i = 0; i < frame.size(); i += 4) {
+                frame[i] = y, frame[i + 1] = u, frame[i + 2] = y, frame[i + 3] = v;
+            }
+            return frame;
+        }
     }
-    std::vector<std::uint8_t> frame(pixels * 2);
-    for (std::size_t i = 0; i < frame.size(); i += 4) {
-        frame[i] = y, frame[i + 1] = u, frame[i + 2] = y, frame[i + 3] = v;
-    }
-    return frame;
+    ADD_FAILURE() << "no uniform frame of this input layout";
+    return {};
 }
 
 TEST(ColourModel, WorkedValuesInEveryLayout) {
@@ -379,12 +385,17 @@ TEST(ColourModel, WorkedValuesInEveryLayout) {
         EXPECT_TRUE(rgb.r == c.r && rgb.g == c.g && rgb.b == c.b) << "reference at " << int{c.y};
         for (const Converter& converter : TopDownConverters()) {
             std::array<std::uint8_t, 3> pixel{};
-            if (converter.output == Output::Rgb24) {
-                pixel = {static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g),
-                         static_cast<std::uint8_t>(c.r)};
-            } else {
-                const std::uint16_t word = converter.output == Output::Rgb555 ? c.rgb555 : c.rgb565;
+            const auto words = [&](std::uint16_t word) {
                 pixel = {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8), 0};
+            };
+            switch (converter.output) {
+                case Output::Rgb24:
+                    pixel = {static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g),
+                             static_cast<std::uint8_t>(c.r)};
+                    break;
+                case Output::Rgb555: words(c.rgb555); break;
+                case Output::Rgb565: words(c.rgb565); break;
+                case Output::Yuy2: ADD_FAILURE() << "the copy among the pixel converters"; continue;
             }
             const int pixelBytes = reference::PixelBytes(converter.output);
             AtEveryLevel(converter, UniformFrame(converter.input, Width, Rows, c.y, c.u, c.v), Width, Rows,
@@ -426,9 +437,15 @@ TEST(ColourModel, WorkedYuy2Groups) {
             for (int i = 0; i < groups; ++i) source.insert(source.end(), c.group.begin(), c.group.end());
             for (const Converter& converter : TopDownConverters()) {
                 if (converter.input != Input::Yuy2) continue;
-                const std::vector<std::uint8_t>& group = converter.output == Output::Rgb24    ? c.rgb24
-                                                         : converter.output == Output::Rgb555 ? c.rgb555
-                                                                                              : c.rgb565;
+                const std::vector<std::uint8_t>* worked = nullptr;
+                switch (converter.output) {
+                    case Output::Rgb24: worked = &c.rgb24; break;
+                    case Output::Rgb555: worked = &c.rgb555; break;
+                    case Output::Rgb565: worked = &c.rgb565; break;
+                    case Output::Yuy2: break;
+                }
+                ASSERT_NE(worked, nullptr) << converter.name << ": no bytes worked out for its output";
+                const std::vector<std::uint8_t>& group = *worked;
                 std::vector<std::uint8_t> expected;
                 for (int i = 0; i < groups; ++i) expected.insert(expected.end(), group.begin(), group.end());
                 AtEveryLevel(converter, source, 4 * groups, 1,

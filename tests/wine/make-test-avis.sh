@@ -20,11 +20,13 @@ for clip in "$@"; do
     size=${clip#*:}
     width=${size%x*}
     height=${size#*x}
+    # ffmpeg's name of each layout; the outputs are the driver's own.
     case $layout in
-        yuy2) pixfmt=yuyv422; outputs="rgb24 rgb555 rgb565" ;;
-        i420) pixfmt=yuv420p; outputs="rgb24 rgb555" ;;
+        yuy2) pixfmt=yuyv422 ;;
+        i420) pixfmt=yuv420p ;;
         *) fail "unknown layout in $clip" ;;
     esac
+    outputs=$("$tool" --outputs "$layout")
     stem=$out/$layout-$size
     # Five frames at 10 per second.
     ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$size:rate=10:duration=0.5" \
