@@ -146,17 +146,21 @@ inline constexpr std::array<Conversion, conversion_rows::RowCount()> Conversions
 
 constexpr std::size_t ConversionCount = Conversions.size();
 
-// Every row's header asks for the pixels it writes, its input is a listed
-// layout, and a row kernel converts its pair.
-constexpr bool EveryRowSound() {
-    for (const Conversion& c : Conversions) {
-        if (c.bitCount != 8 * c.PixelBytes() || &FormatOf(c.input) != InputFormatOf(FormatOf(c.input).fourcc))
-            return false;
-        if (RowKernelIndex(c.input, c.output) == RowKernelCount) return false;
-    }
+// Whether every row's header asks for the pixels it writes, its input is a
+// listed layout, and a row kernel converts its pair of layouts.
+constexpr bool EveryRow(bool (*holds)(const Conversion&)) {
+    for (const Conversion& c : Conversions)
+        if (!holds(c)) return false;
     return true;
 }
-static_assert(EveryRowSound(), "a conversion's header, input layout or row kernel does not fit it");
+static_assert(EveryRow([](const Conversion& c) { return c.bitCount == 8 * c.PixelBytes(); }),
+              "a conversion's bit count is not its output's");
+static_assert(EveryRow([](const Conversion& c) {
+                  return &FormatOf(c.input) == InputFormatOf(FormatOf(c.input).fourcc);
+              }),
+              "a conversion's input layout is not in InputFormats");
+static_assert(EveryRow([](const Conversion& c) { return RowKernelIndex(c.input, c.output) < RowKernelCount; }),
+              "a conversion's pair of layouts has no row kernel (RowKernels, kernels/kernel_table.h)");
 
 // Whether some row converts `input` into an output header of that
 // compression and bit count: the query's pair check.
