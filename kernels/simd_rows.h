@@ -29,6 +29,10 @@ namespace zodazi {
 namespace simd {
 namespace {
 
+// Rows narrower than one step take the level below's kernel of the same
+// pair, held as the type of that pair, so that a kernel of another output
+// reached there does not build.
+
 // Whether the level below converts a row of this width.
 template <typename Level>
 inline bool RowBelow(int width) {
@@ -49,7 +53,8 @@ template <typename Level, OutputLayout Output>
 void Yuy2Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
     constexpr int pixelBytes = PixelBytes(Output);
     if (RowBelow<Level>(width)) {
-        KernelOf<InputLayout::Yuy2, Output>(Level::Below()).run(source, destination, width);
+        const RowKernel<InputLayout::Yuy2, Output> below = KernelOf<InputLayout::Yuy2, Output>(Level::Below());
+        below.run(source, destination, width);
         return;
     }
     const int streamFrom = StreamFrom<Level>(destination, destination, width, pixelBytes);
@@ -69,7 +74,8 @@ void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, c
                  const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
     constexpr int pixelBytes = PixelBytes(Output);
     if (RowBelow<Level>(width)) {
-        KernelOf<InputLayout::I420, Output>(Level::Below()).run(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
+        const RowKernel<InputLayout::I420, Output> below = KernelOf<InputLayout::I420, Output>(Level::Below());
+        below.run(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
         return;
     }
     const int streamFrom = StreamFrom<Level>(upperRow, lowerRow, width, pixelBytes);
