@@ -101,8 +101,8 @@ void CheckCaughtFault(HIC worker, const Case& c, bool active, bool shortSource) 
     HIC decoder = ICOpen(ICTYPE_VIDEO, FourccYuy2, ICMODE_DECOMPRESS);
     WT_CHECK(decoder != nullptr);
     if (!decoder) return;
-    const WORD sourceBits = static_cast<WORD>(zodazi::InputFormatOf(c.layout)->bitsPerPixel);
-    BITMAPINFOHEADER source = Header(c.layout, Height, sourceBits);
+    const WORD sourceBitCount = static_cast<WORD>(zodazi::InputFormatOf(c.layout)->bitsPerPixel);
+    BITMAPINFOHEADER source = Header(c.layout, Height, sourceBitCount);
     BITMAPINFOHEADER output = Header(c.compression, c.height, c.bitCount);
     if (active) WT_CHECK_EQ(ICDecompressBegin(decoder, &source, &output), ICERR_OK);
     const std::size_t sourceBytes = SourceBytes(c.layout);
