@@ -108,74 +108,63 @@ PeerRoute Swscale(AVPixelFormat outputFormat, OutputLayout layout, InputLayout i
             "", layout, false, run};
 }
 
-typedef void (*AddRoutes)(std::vector<PeerRoute>& routes, Orientation orientation, const BenchFrames& frames,
-                          std::uint8_t* destination);
-
-// Each conversion's peers, by its pair of layouts.
+// Each conversion's peers, by its pair of layouts: libyuv's call (for YUY2
+// the packer that follows its YUY2ToARGB, for I420 its converter; for the
+// copy, CopyPlane) and swscale's output format.
 struct PeersOf {
     InputLayout input;
     OutputLayout output;
-    AddRoutes add;
+    const char* libyuvName;
+    ArgbPacker packer;
+    I420Converter i420;
+    AVPixelFormat swscaleFormat;
+    // Also time libyuv's ARGB intermediate alone, top-down: what its YUY2
+    // routes cost before packing.
+    bool argbAlone;
 };
 
 const PeersOf Peers[] = {
-    {InputLayout::Yuy2, OutputLayout::Rgb24,
-     [](std::vector<PeerRoute>& routes, Orientation orientation, const BenchFrames& frames, std::uint8_t* to) {
-         routes.push_back(
-             LibyuvStrips("ARGBToRGB24", libyuv::ARGBToRGB24, OutputLayout::Rgb24, orientation, frames, to));
-         routes.push_back(Swscale(AV_PIX_FMT_BGR24, OutputLayout::Rgb24, InputLayout::Yuy2, orientation, frames, to));
-         if (orientation != Orientation::TopDown) return;
-         const int width = frames.width;
-         const int height = frames.height;
-         const std::uint8_t* source = frames.yuy2.data();
-         routes.push_back({"libyuv YUY2ToARGB alone", "4-byte output", OutputLayout::Rgb24, true,
-                           [=]() { libyuv::YUY2ToARGB(source, 2 * width, to, 4 * width, width, height); }});
-     }},
-    {InputLayout::Yuy2, OutputLayout::Rgb555,
-     [](std::vector<PeerRoute>& routes, Orientation orientation, const BenchFrames& frames, std::uint8_t* to) {
-         routes.push_back(
-             LibyuvStrips("ARGBToARGB1555", libyuv::ARGBToARGB1555, OutputLayout::Rgb555, orientation, frames, to));
-         routes.push_back(
-             Swscale(AV_PIX_FMT_RGB555LE, OutputLayout::Rgb555, InputLayout::Yuy2, orientation, frames, to));
-     }},
-    {InputLayout::Yuy2, OutputLayout::Rgb565,
-     [](std::vector<PeerRoute>& routes, Orientation orientation, const BenchFrames& frames, std::uint8_t* to) {
-         routes.push_back(
-             LibyuvStrips("ARGBToRGB565", libyuv::ARGBToRGB565, OutputLayout::Rgb565, orientation, frames, to));
-         routes.push_back(
-             Swscale(AV_PIX_FMT_RGB565LE, OutputLayout::Rgb565, InputLayout::Yuy2, orientation, frames, to));
-     }},
-    {InputLayout::Yuy2, OutputLayout::Yuy2,
-     [](std::vector<PeerRoute>& routes, Orientation orientation, const BenchFrames& frames, std::uint8_t* to) {
-         const int width = frames.width;
-         const int height = frames.height;
-         const std::uint8_t* source = frames.yuy2.data();
-         routes.push_back({"libyuv CopyPlane", "", OutputLayout::Yuy2, false,
-                           [=]() { libyuv::CopyPlane(source, 2 * width, to, 2 * width, 2 * width, height); }});
-         routes.push_back(Swscale(AV_PIX_FMT_YUYV422, OutputLayout::Yuy2, InputLayout::Yuy2, orientation, frames, to));
-     }},
-    {InputLayout::I420, OutputLayout::Rgb24,
-     [](std::vector<PeerRoute>& routes, Orientation orientation, const BenchFrames& frames, std::uint8_t* to) {
-         routes.push_back(LibyuvI420("I420ToRGB24", libyuv::I420ToRGB24, OutputLayout::Rgb24, orientation, frames, to));
-         routes.push_back(Swscale(AV_PIX_FMT_BGR24, OutputLayout::Rgb24, InputLayout::I420, orientation, frames, to));
-     }},
-    {InputLayout::I420, OutputLayout::Rgb555,
-     [](std::vector<PeerRoute>& routes, Orientation orientation, const BenchFrames& frames, std::uint8_t* to) {
-         routes.push_back(
-             LibyuvI420("I420ToARGB1555", libyuv::I420ToARGB1555, OutputLayout::Rgb555, orientation, frames, to));
-         routes.push_back(
-             Swscale(AV_PIX_FMT_RGB555LE, OutputLayout::Rgb555, InputLayout::I420, orientation, frames, to));
-     }},
+    {InputLayout::Yuy2, OutputLayout::Rgb24, "ARGBToRGB24", libyuv::ARGBToRGB24, nullptr, AV_PIX_FMT_BGR24, true},
+    {InputLayout::Yuy2, OutputLayout::Rgb555, "ARGBToARGB1555", libyuv::ARGBToARGB1555, nullptr, AV_PIX_FMT_RGB555LE,
+     false},
+    {InputLayout::Yuy2, OutputLayout::Rgb565, "ARGBToRGB565", libyuv::ARGBToRGB565, nullptr, AV_PIX_FMT_RGB565LE,
+     false},
+    {InputLayout::Yuy2, OutputLayout::Yuy2, "CopyPlane", nullptr, nullptr, AV_PIX_FMT_YUYV422, false},
+    {InputLayout::I420, OutputLayout::Rgb24, "I420ToRGB24", nullptr, libyuv::I420ToRGB24, AV_PIX_FMT_BGR24, false},
+    {InputLayout::I420, OutputLayout::Rgb555, "I420ToARGB1555", nullptr, libyuv::I420ToARGB1555, AV_PIX_FMT_RGB555LE,
+     false},
 };
+
+// libyuv's route of an entry.
+PeerRoute Libyuv(const PeersOf& peers, Orientation orientation, const BenchFrames& frames, std::uint8_t* to) {
+    if (peers.packer) return LibyuvStrips(peers.libyuvName, peers.packer, peers.output, orientation, frames, to);
+    if (peers.i420) return LibyuvI420(peers.libyuvName, peers.i420, peers.output, orientation, frames, to);
+    const int width = frames.width;
+    const int height = frames.height;
+    const std::uint8_t* source = frames.yuy2.data();
+    return {"libyuv CopyPlane", "", peers.output, false,
+            [=]() { libyuv::CopyPlane(source, 2 * width, to, 2 * width, 2 * width, height); }};
+}
+
+PeerRoute ArgbAlone(const BenchFrames& frames, std::uint8_t* to) {
+    const int width = frames.width;
+    const int height = frames.height;
+    const std::uint8_t* source = frames.yuy2.data();
+    return {"libyuv YUY2ToARGB alone", "4-byte output", OutputLayout::Rgb24, true,
+            [=]() { libyuv::YUY2ToARGB(source, 2 * width, to, 4 * width, width, height); }};
+}
 
 }  // namespace
 
 std::vector<PeerRoute> PeerRoutes(const Conversion& conversion, Orientation orientation, const BenchFrames& frames,
                                   std::uint8_t* destination) {
     std::vector<PeerRoute> routes;
-    for (const PeersOf& peers : Peers)
-        if (peers.input == conversion.input && peers.output == conversion.output)
-            peers.add(routes, orientation, frames, destination);
+    for (const PeersOf& peers : Peers) {
+        if (peers.input != conversion.input || peers.output != conversion.output) continue;
+        routes.push_back(Libyuv(peers, orientation, frames, destination));
+        routes.push_back(Swscale(peers.swscaleFormat, peers.output, peers.input, orientation, frames, destination));
+        if (peers.argbAlone && orientation == Orientation::TopDown) routes.push_back(ArgbAlone(frames, destination));
+    }
     if (routes.empty())
         throw std::runtime_error(std::string("no peer route for ") + conversion.name +
                                  ": give it its peers in bench/peer_routes.cpp");
