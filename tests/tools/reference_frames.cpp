@@ -6,8 +6,10 @@
 //
 //   reference_frames <yuy2|i420> <width> <height> <frames file> <rgb24|rgb555|rgb565> <output file>
 //   reference_frames --outputs <yuy2|i420>
+//   reference_frames --layouts
 // The second form names the pixel outputs the driver converts the layout
-// into, one a line, in lower case: the outputs of the first form there are.
+// into, one a line, in lower case: the outputs of the first form there are;
+// the third names the input layouts the same way.
 #include <ctype.h>
 #include <strings.h>
 
@@ -45,18 +47,24 @@ const zodazi::Conversion* ConversionNamed(const zodazi::InputFormat& input, cons
     return nullptr;
 }
 
+void PrintLowerCase(const char* name) {
+    for (const char* c = name; *c; ++c) std::putchar(tolower(static_cast<unsigned char>(*c)));
+    std::putchar('\n');
+}
+
 int PrintOutputs(const zodazi::InputFormat& input) {
-    for (const zodazi::OutputFormat& output : zodazi::OutputFormats) {
-        if (!ConversionNamed(input, output.name)) continue;
-        for (const char* c = output.name; *c; ++c) std::putchar(tolower(static_cast<unsigned char>(*c)));
-        std::putchar('\n');
-    }
+    for (const zodazi::OutputFormat& output : zodazi::OutputFormats)
+        if (ConversionNamed(input, output.name)) PrintLowerCase(output.name);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--layouts") {
+        for (const zodazi::InputFormat& input : zodazi::InputFormats) PrintLowerCase(input.name);
+        return 0;
+    }
     if (argc == 3 && std::string(argv[1]) == "--outputs") {
         const zodazi::InputFormat* input = InputNamed(argv[2]);
         return input ? PrintOutputs(*input) : Fail("the layout is yuy2 or i420");

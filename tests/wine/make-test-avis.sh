@@ -14,6 +14,13 @@ shift 2
 [ -n "$tool" ] || fail "no reference tool given: configure this tree with ZODAZI_REFERENCE_FRAMES" \
     "set to a native tree's tests/reference_frames (the win32 and win64 presets do)"
 [ -x "$tool" ] || fail "no reference tool at $tool: build the native tree first (make native)"
+# Every layout the driver reads is among the clips.
+for layout in $("$tool" --layouts); do
+    case " $* " in
+        *" $layout:"*) ;;
+        *) fail "no clip of the driver's layout $layout: give it one in the test's list of media" ;;
+    esac
+done
 mkdir -p "$out"
 for clip in "$@"; do
     layout=${clip%%:*}
