@@ -38,7 +38,9 @@ std::string MovieFile::Missing() const {
     const auto add = [&why](const std::string& reason) { why += (why.empty() ? "" : "; ") + reason; };
     if (structure_.cutShort) add("the file ends inside its movie data");
     if (structure_.overrun) add("a chunk of its movie data runs past the list that holds it");
-    if (shortFrames_ > 0) add(std::to_string(shortFrames_) + " stored frames are shorter than a frame");
+    if (shortFrames_ > 0)
+        add(std::to_string(shortFrames_) + " of its stored frames " + (shortFrames_ == 1 ? "is" : "are") +
+            " shorter than a frame");
     if (structure_.tooMany) add("the player reads at most " + std::to_string(ChunkLimit) + " frames");
     if (why.empty()) add("its header promises more frames than the file stores");
     return std::to_string(missing) + " missing: " + why;

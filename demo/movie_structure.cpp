@@ -102,7 +102,8 @@ void Walker::StreamList(std::uint64_t at, std::uint64_t end, int stream) {
     if (!video) return;
     videoStream_ = stream;
     // "00db" for uncompressed frames, "00dc" as most writers store them.
-    const std::uint32_t digits = static_cast<std::uint32_t>('0' + stream / 10) | static_cast<std::uint32_t>('0' + stream % 10) << 8;
+    const std::uint32_t digits =
+        static_cast<std::uint32_t>('0' + stream / 10) | static_cast<std::uint32_t>('0' + stream % 10) << 8;
     frameTags_[0] = digits | static_cast<std::uint32_t>('d') << 16 | static_cast<std::uint32_t>('b') << 24;
     frameTags_[1] = digits | static_cast<std::uint32_t>('d') << 16 | static_cast<std::uint32_t>('c') << 24;
 }
@@ -161,6 +162,8 @@ std::string Walker::Walk() {
         if (at == 0 || chunk.form == Tag("AVIX")) Riff(chunk.data + 4, chunkEnd, at == 0);
         if (chunkEnd < chunk.claimedEnd || movie_.tooMany) break;
     }
+    const bool headersWhole = headers_ && videoStream_ >= 0 && movie_.format.size() >= sizeof(BITMAPINFOHEADER);
+    if (!headersWhole && movie_.cutShort) return "is cut short: the file ends inside its headers";
     if (!headers_) return "is not an AVI file: it has no header list";
     if (videoStream_ < 0) return "no video stream";
     if (movie_.format.size() < sizeof(BITMAPINFOHEADER)) return "its video stream has no bitmap format";
