@@ -87,9 +87,17 @@ show() {
 echo "make play: $movie; each step's output in $logs/"
 step "$logs/build.log" build build
 step "$logs/prefix.log" "Wine prefix" prefix
+# Each architecture plays, or says why not, whatever the other did; the
+# exit status is the first player's that failed.
+status=0
+set +e
 for arch in "${arches[@]}"; do
     step "$logs/$arch.log" "${arch#win}-bit player" decode "$arch"
+    played=$?
+    [ "$status" != 0 ] || status=$played
 done
+set -e
+[ "$status" = 0 ] || exit "$status"
 if [ -n "$display" ]; then
     for arch in "${arches[@]}"; do
         step "$logs/$arch-window.log" "${arch#win}-bit window" show "$arch"
