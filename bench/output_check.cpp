@@ -74,7 +74,7 @@ Verdict ComparePeer(const Conversion& conversion, const std::vector<std::uint8_t
         if (theirs.data()[i - 1] != Unwritten) past = i - frameBytes;
     if (past) notes += ", WRITES " + std::to_string(past) + " bytes past the frame";
 
-    if (conversion.output == OutputLayout::Yuy2) {
+    if (conversion.copy) {
         const bool same = std::memcmp(theirs.data(), ours.data(), ours.size()) == 0;
         return {same && !past, (same ? "identical" : "DIFFERENT bytes") + notes};
     }
