@@ -1,5 +1,6 @@
-// make bench: our conversions against libyuv, swscale and the limit copies, on the
-// same frames in the same run, then the same through several threads.
+// make bench: our conversions against libyuv, swscale and the copies whose
+// fastest is their limit, on the same frames in the same run, then the same
+// through several threads.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,11 +22,11 @@
 #include "bench/bench_options.h"
 #include "bench/conversions.h"
 #include "bench/driver_session.h"
+#include "bench/limit_copies.h"
 #include "bench/output_check.h"
 #include "bench/peer_routes.h"
 #include "bench/report.h"
 #include "bench/round_robin.h"
-#include "bench/limit_copies.h"
 #include "bench/thread_scaling.h"
 #include "kernels/kernel_table.h"
 
@@ -38,7 +39,7 @@ namespace {
 struct SizeBuffers {
     explicit SizeBuffers(const FrameSize& size)
         : frames(size.width, size.height),
-          destination(OutputFrameBytes(OutputLayout::Bgra32, size.width, size.height)),
+          destination(BgraFrameBytes(size.width, size.height)),
           copySource(TrafficRange(size).second / 2) {}
 
     // Bytes read plus written by one call of the conversion that moves the
@@ -54,9 +55,10 @@ struct SizeBuffers {
     }
 
     static std::size_t Footprint(const FrameSize& size) {
-        return InputFrameBytes(InputLayout::Yuy2, size.width, size.height) +
-               InputFrameBytes(InputLayout::I420, size.width, size.height) +
-               OutputFrameBytes(OutputLayout::Bgra32, size.width, size.height) + TrafficRange(size).second / 2;
+        std::size_t sources = 0;
+        for (const zodazi::InputFormat& input : zodazi::InputFormats)
+            sources += InputFrameBytes(input.layout, size.width, size.height);
+        return sources + BgraFrameBytes(size.width, size.height) + TrafficRange(size).second / 2;
     }
 
     BenchFrames frames;
@@ -95,8 +97,7 @@ void AddOurs(const Conversion& conversion, Orientation orientation, const Buffer
         auto session = std::make_shared<DriverSession>(conversion, orientation, width, height, cpuLevel);
         std::vector<std::function<void()>> converterRuns, driverRuns;
         for (const auto& set : sets) {
-            const std::uint8_t* source =
-                conversion.input == InputLayout::Yuy2 ? set->frames.yuy2.data() : set->frames.i420.data();
+            const std::uint8_t* source = set->frames.Of(conversion.input).data();
             std::uint8_t* destination = set->destination.data();
             converterRuns.push_back([=]() { converter(*kernels, source, destination, sourceSize, width, height); });
             driverRuns.push_back([=]() { session->Frame(source, destination); });
@@ -118,7 +119,7 @@ void AddPeers(const Conversion& conversion, Orientation orientation, const Buffe
         routesBySet.push_back(PeerRoutes(conversion, orientation, set->frames, set->destination.data()));
     for (std::size_t i = 0; i < routesBySet.front().size(); ++i) {
         const PeerRoute& route = routesBySet.front()[i];
-        const double bytes = sourceBytes + static_cast<double>(OutputFrameBytes(route.layout, width, height));
+        const double bytes = sourceBytes + static_cast<double>(RouteFrameBytes(route, width, height));
         const std::string label = route.detail.empty() ? route.name : route.name + " (" + route.detail + ")";
         std::vector<std::function<void()>> runs;
         for (auto& routes : routesBySet) runs.push_back(std::move(routes[i].run));

@@ -14,8 +14,13 @@ namespace play {
 namespace {
 
 constexpr double LastFrameSeconds = 1.5;
+constexpr double MinFramesPerSecond = 0.5;
+constexpr double DefaultFramePeriod = 0.04;
 
-bool IsCopy(const client::OutputFormat& format) { return format.header.biCompression == zodazi::FourccYuy2; }
+// The copy's output header names the input's own FOURCC.
+bool IsCopy(const MovieFile& movie, const client::OutputFormat& format) {
+    return format.header.biCompression == movie.Format().biCompression;
+}
 
 std::string PngPath(const Options& options, const Choice& choice, LONG frame) {
     std::string path = options.pngPrefix;
@@ -36,9 +41,9 @@ bool Wanted(const std::vector<LONG>& frames, LONG frame) {
 }
 
 // What the first pass does after each frame; false when it failed.
-bool KeepFrame(const Options& options, const Choice& choice, const MovieFrames& frames, LONG frame,
-               const std::vector<LONG>& wanted, LONG& copiesDiffering) {
-    if (IsCopy(choice.format)) {
+bool KeepFrame(const Options& options, const MovieFile& movie, const Choice& choice, const MovieFrames& frames,
+               LONG frame, const std::vector<LONG>& wanted, LONG& copiesDiffering) {
+    if (IsCopy(movie, choice.format)) {
         const std::size_t bytes = static_cast<std::size_t>(frames.StoredBytes());
         if (bytes > choice.format.header.biSizeImage || std::memcmp(frames.Picture(), frames.Stored(), bytes) != 0)
             ++copiesDiffering;
@@ -67,7 +72,7 @@ bool DecodeMovie(const Options& options, const MovieFile& movie, const MovieDeco
         std::string problem = frames.Begin();
         for (LONG frame = 0; problem.empty() && frame < movie.FrameCount(); ++frame) {
             problem = frames.Decode(frame);
-            if (problem.empty() && pass == 0 && !KeepFrame(options, choice, frames, frame, wanted, copiesDiffering))
+            if (problem.empty() && pass == 0 && !KeepFrame(options, movie, choice, frames, frame, wanted, copiesDiffering))
                 return false;
         }
         if (!problem.empty()) {
@@ -78,23 +83,25 @@ bool DecodeMovie(const Options& options, const MovieFile& movie, const MovieDeco
         if (decoding > 0 && (bestDecoding == 0 || decoding < bestDecoding)) bestDecoding = decoding;
         if (whole > 0 && (bestWhole == 0 || whole < bestWhole)) bestWhole = whole;
     }
-    if (IsCopy(choice.format))
+    if (IsCopy(movie, choice.format))
         std::printf("  the copy %s\n",
                     copiesDiffering == 0
                         ? "equals the stored bytes in every frame"
                         : (std::to_string(copiesDiffering) + " frames differ from the stored bytes").c_str());
     const double count = static_cast<double>(movie.FrameCount());
-    std::printf("%s: %ld of %ld frames, %.0f fps (%.0f fps with reading%s), row level %s\n", conversion.c_str(),
-                static_cast<long>(movie.FrameCount()), static_cast<long>(movie.FrameCount()),
-                bestDecoding > 0 ? count / bestDecoding : 0.0, bestWhole > 0 ? count / bestWhole : 0.0,
+    const std::string missing = movie.Missing();
+    std::printf("%s: %ld of %s frames%s, %.0f fps (%.0f fps with reading%s), row level %s\n", conversion.c_str(),
+                static_cast<long>(movie.FrameCount()), std::to_string(movie.ExpectedFrames()).c_str(),
+                missing.empty() ? "" : (" (" + missing + ")").c_str(), bestDecoding > 0 ? count / bestDecoding : 0.0,
+                bestWhole > 0 ? count / bestWhole : 0.0,
                 options.passes > 1 ? (", best of " + std::to_string(options.passes) + " passes").c_str() : "",
                 zodazi::CpuLevelName(zodazi::DetectedCpuLevel()));
     return copiesDiffering == 0;
 }
 
 bool ShowMovie(const Options& options, const MovieFile& movie, const MovieDecoder& decoder, Choice& choice) {
-    if (IsCopy(choice.format)) {
-        std::printf("window: not shown: the YUY2 copy is no picture GDI draws\n");
+    if (IsCopy(movie, choice.format)) {
+        std::printf("window: not shown: the copy is no picture GDI draws\n");
         return true;
     }
     const BITMAPINFOHEADER& header = choice.format.header;
@@ -109,7 +116,10 @@ bool ShowMovie(const Options& options, const MovieFile& movie, const MovieDecode
     const POINT origin = window.Origin();
     std::printf("window: playing at %ld,%ld\n", static_cast<long>(origin.x), static_cast<long>(origin.y));
     std::fflush(stdout);
-    const double period = movie.FramesPerSecond() > 0 ? 1 / movie.FramesPerSecond() : 0.04;
+    // A frame rate read from the file: none, or one too slow to watch, gets
+    // the time of a frame of a common movie.
+    const double rate = movie.FramesPerSecond();
+    const double period = rate >= MinFramesPerSecond ? 1 / rate : DefaultFramePeriod;
     const double start = client::Seconds();
     LONG shown = 0;
     bool open = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace fuzz {
 
@@ -10,27 +11,11 @@ namespace {
 constexpr DWORD Yuy2 = 0x32595559;  // "YUY2"
 constexpr DWORD I420 = 0x30323449;  // "I420"
 
-// The input layouts and the frames the driver serves of each: positive even
-// widths and positive heights; I420 heights even too, and no larger than its
-// walk's 16-bit sizes hold.
-struct InputLimits {
-    DWORD compression;
-    int bitsPerPixel;
-    int heightMultiple;
-    std::int64_t maxWidth;
-    std::int64_t maxRows;
-};
 constexpr InputLimits Inputs[] = {
     {Yuy2, 16, 1, INT32_MAX, INT32_MAX},
     {I420, 12, 2, 32760, 32766},
 };
 
-// The outputs each input converts into.
-struct AcceptedPair {
-    DWORD input;
-    DWORD compression;
-    WORD bitCount;
-};
 constexpr AcceptedPair AcceptedPairs[] = {
     {Yuy2, BI_RGB, 24}, {Yuy2, BI_RGB, 16}, {Yuy2, BI_BITFIELDS, 16}, {Yuy2, Yuy2, 16},
     {I420, BI_RGB, 24}, {I420, BI_RGB, 16},
@@ -112,18 +97,34 @@ bool I420FrameShort(const BITMAPINFOHEADER& source) {
     return pixels > 0 && (pixels >= std::int64_t{1} << 33 || source.biSizeImage < pixels * 3 / 2);
 }
 
-}  // namespace
-
-bool HoldsRecord(const BITMAPINFOHEADER& header) { return header.biSize >= 40; }
-
-bool InputTaken(const BITMAPINFOHEADER* input) {
+// A header of a layout the driver reads.
+bool LayoutTaken(const BITMAPINFOHEADER* input) {
     return input && HoldsRecord(*input) && LimitsOf(input->biCompression);
 }
 
+// An input alone: a frame of its layout served, into some output whose image
+// fits.
+bool InputAloneServed(const BITMAPINFOHEADER& input) {
+    if (!Served(*LimitsOf(input.biCompression), input.biWidth, Abs(input.biHeight))) return false;
+    for (const AcceptedPair& pair : AcceptedPairs)
+        if (pair.input == input.biCompression && ImageSize(input, pair.bitCount)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<InputLimits> JudgedInputs() { return {std::begin(Inputs), std::end(Inputs)}; }
+
+std::vector<AcceptedPair> JudgedPairs() { return {std::begin(AcceptedPairs), std::end(AcceptedPairs)}; }
+
+bool HoldsRecord(const BITMAPINFOHEADER& header) { return header.biSize >= 40; }
+
+bool InputTaken(const BITMAPINFOHEADER* input) { return LayoutTaken(input) && Proposal(*input); }
+
 LRESULT QueryAnswer(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination, const Rectangles& r) {
-    if (!InputTaken(source)) return ICERR_BADFORMAT;
+    if (!LayoutTaken(source)) return ICERR_BADFORMAT;
     if (!SourceWhole(*source, r)) return ICERR_BADPARAM;
-    if (!destination) return ICERR_OK;
+    if (!destination) return InputAloneServed(*source) ? ICERR_OK : ICERR_BADFORMAT;
     if (!HoldsRecord(*destination)) return ICERR_BADFORMAT;
     const std::int64_t rows = Abs(destination->biHeight);
     if (!DestinationWhole(destination->biWidth, rows, r)) return ICERR_BADPARAM;
@@ -199,12 +200,19 @@ std::optional<BITMAPINFOHEADER> CompletedOutput(const BITMAPINFOHEADER& before) 
 }
 
 std::optional<BITMAPINFOHEADER> Proposal(const BITMAPINFOHEADER& input) {
+    const InputLimits* limits = LimitsOf(input.biCompression);
+    if (!limits || !Served(*limits, input.biWidth, Abs(input.biHeight))) return std::nullopt;
     const std::optional<std::int64_t> bytes = ImageSize(input, 24);
     if (!bytes) return std::nullopt;
+    // A plain 40-byte header with no colour table, whatever the input's
+    // biSize and biClrUsed.
     BITMAPINFOHEADER proposal = input;
+    proposal.biSize = 40;
     proposal.biBitCount = 24;
     proposal.biCompression = BI_RGB;
     proposal.biSizeImage = static_cast<DWORD>(static_cast<std::int32_t>(*bytes));
+    proposal.biClrUsed = 0;
+    proposal.biClrImportant = 0;
     return proposal;
 }
 

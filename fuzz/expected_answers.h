@@ -32,11 +32,35 @@ struct PixelsHandedOver {
     bool destination;
 };
 
+// The input layouts and the frames the driver serves of each: positive even
+// widths and positive heights; I420 heights even too, and no larger than its
+// walk's 16-bit sizes hold.
+struct InputLimits {
+    DWORD compression;
+    int bitsPerPixel;
+    int heightMultiple;
+    std::int64_t maxWidth;
+    std::int64_t maxRows;
+};
+
+// An output header each input converts into.
+struct AcceptedPair {
+    DWORD input;
+    DWORD compression;
+    WORD bitCount;
+};
+
+// The judge's own statement of both, which a test holds to the driver's
+// table, so that a judge gone stale fails at once.
+std::vector<InputLimits> JudgedInputs();
+std::vector<AcceptedPair> JudgedPairs();
+
 // A header's biSize bounds what may be read of it: only one that holds the
 // whole 40-byte record may be judged by its other fields.
 bool HoldsRecord(const BITMAPINFOHEADER& header);
 
-// A proposal is made only for an input header the driver takes.
+// A proposal, and its size, are given only for an input header of a layout
+// the driver takes, whose frame it serves and whose 24-bit image fits.
 bool InputTaken(const BITMAPINFOHEADER* input);
 
 // ICM_DECOMPRESS_QUERY and ICM_DECOMPRESSEX_QUERY.
@@ -64,7 +88,8 @@ std::int64_t OutputBufferBytes(const BITMAPINFOHEADER* destination);
 // does not fit 32 bits.
 std::optional<BITMAPINFOHEADER> CompletedOutput(const BITMAPINFOHEADER& before);
 
-// The proposal for an input: nothing when its image size does not fit.
+// The proposal for an input: nothing when its frame is not served or its
+// image size does not fit.
 std::optional<BITMAPINFOHEADER> Proposal(const BITMAPINFOHEADER& input);
 
 // What a caller's ICINFO buffer must hold after a description was given.

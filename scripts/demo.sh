@@ -2,7 +2,7 @@
 # make demo: builds both driver DLLs and the player, makes test movies with
 # ffmpeg (1920x1080 YUY2 and I420, and 854x480 ones for the windows), plays
 # each 1920x1080 movie through Wine's Video for Windows stack (the stream's
-# samples read with AVIFile, decoded through the compression manager) into
+# frames read by the player, decoded through the compression manager) into
 # every output the driver serves, in both orientations, on both
 # architectures, writing each first frame as a PNG under build/demo/; then
 # shows the 854x480 movies in the player's window on a virtual screen (or on
@@ -44,6 +44,7 @@ make_movie() {
     case $1 in
         yuy2) pixels=yuyv422 ;;
         i420) pixels=yuv420p ;;
+        *) fail "no ffmpeg pixel format is known for the layout $1" ;;
     esac
     ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$2:rate=30" -frames:v "$3" -c:v rawvideo \
         -pix_fmt "$pixels" -f avi "$movie.part"

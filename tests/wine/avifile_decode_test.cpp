@@ -4,12 +4,20 @@
 // scalar reference made of the same frames on the host, and the 24-bit
 // frames must stay close to ffmpeg's own BT.601 conversion.
 //
-//   avifile_decode_test <zodazi.dll> <media dir> <yuy2|i420> <width> <height>
+//   avifile_decode_test <zodazi.dll> <media dir> <yuy2|i420> <width> <height> [movie.avi]
 //
-// The media directory holds what tests/wine/make-test-avis.sh writes.
+// The media directory holds what tests/wine/make-test-avis.sh writes. A
+// movie given holds the same frames under other headers (a 124-byte format,
+// a colour count no 24-bit picture has): the proposal must still be one the
+// driver begins with, and the frames land where it says.
+#include <strings.h>
+
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/wine/wine_test_check.h"
 #include "tests/wine/wine_test_files.h"
@@ -26,57 +34,72 @@ using winetest::OutputLayout;
 constexpr int FfmpegTolerance = 6;
 
 struct Request {
-    const char* name;
+    std::string name;
     OutputLayout kind;
     bool bottomUp;
     bool proposal;     // no format given: the driver's proposal is used
     bool setSizeImage; // avifil32 completes biSizeImage for bottom-up BI_RGB only
 };
 
-const Request Requests[] = {
-    {"the proposal", OutputLayout::Rgb24, true, true, false},
-    {"RGB24 top-down", OutputLayout::Rgb24, false, false, true},
-    {"16-bit BI_RGB bottom-up", OutputLayout::Rgb555, true, false, false},
-    {"16-bit BI_RGB top-down", OutputLayout::Rgb555, false, false, true},
-    {"BI_BITFIELDS bottom-up", OutputLayout::Rgb565, true, false, true},
-    {"BI_BITFIELDS top-down", OutputLayout::Rgb565, false, false, true},
-    {"YUY2 bottom-up", OutputLayout::Yuy2, true, false, true},
-    {"YUY2 top-down", OutputLayout::Yuy2, false, false, true},
-};
+// The proposal, then every output the table converts the layout into in
+// each orientation but the one the proposal is (24-bit RGB, bottom-up).
+std::vector<Request> RequestsFor(InputLayout layout) {
+    std::vector<Request> requests = {{"the proposal", OutputLayout::Rgb24, true, true, false}};
+    for (const zodazi::Conversion& row : zodazi::Conversions) {
+        if (row.input != layout || !client::ServedWithoutQuirk(row)) continue;
+        for (const bool bottomUp : {true, false}) {
+            if (row.orientation != zodazi::Orientation::Either && row.BottomUp() != bottomUp) continue;
+            if (row.output == OutputLayout::Rgb24 && bottomUp) continue;
+            const bool bitmapRgb = row.compression == zodazi::CompressionRgb;
+            requests.push_back({client::ConversionText(row) + (row.orientation == zodazi::Orientation::Either
+                                                                   ? (bottomUp ? " bottom-up" : " top-down")
+                                                                   : ""),
+                                row.output, bottomUp, false, !(bottomUp && bitmapRgb)});
+        }
+    }
+    return requests;
+}
 
 struct Media {
     InputLayout layout;
     int width, height;
     LONG frames;
-    std::vector<std::uint8_t> source, rgb24, rgb555, rgb565, ffmpegBgr24;
+    std::vector<std::uint8_t> source, ffmpegBgr24;
+    // By OutputLayout: the reference frames of each pixel output of the
+    // layout; the copy's are the source.
+    std::vector<std::uint8_t> converted[std::size(zodazi::OutputFormats)];
 
     const std::vector<std::uint8_t>& Expected(OutputLayout kind) const {
-        switch (kind) {
-            case OutputLayout::Rgb24: return rgb24;
-            case OutputLayout::Rgb555: return rgb555;
-            case OutputLayout::Rgb565: return rgb565;
-            case OutputLayout::Yuy2: break;
-        }
-        return source;
+        if (zodazi::Copies(layout, kind)) return source;
+        return converted[static_cast<std::size_t>(kind)];
     }
 };
 
+// What make-test-avis.sh names a reference file of an output: rgb24.
+std::string FileKind(OutputLayout kind) {
+    std::string name = zodazi::NameOf(kind);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
 bool LoadMedia(const std::string& stem, Media& media) {
     media.source = winetest::ReadWholeFile(stem + ".yuv");
-    media.rgb24 = winetest::ReadWholeFile(stem + ".rgb24");
-    media.rgb555 = winetest::ReadWholeFile(stem + ".rgb555");
     media.ffmpegBgr24 = winetest::ReadWholeFile(stem + ".ffmpeg.bgr24");
-    if (media.layout == InputLayout::Yuy2) media.rgb565 = winetest::ReadWholeFile(stem + ".rgb565");
     const std::size_t frameBytes = winetest::InputFrameBytes(media.layout, media.width, media.height);
     const std::size_t rows = static_cast<std::size_t>(media.height);
     media.frames = static_cast<LONG>(media.source.size() / frameBytes);
     const std::size_t frames = static_cast<std::size_t>(media.frames);
     // The reference frames are bitmaps; ffmpeg's rows are packed.
-    return frames > 0 && media.source.size() == frames * frameBytes &&
-           media.rgb24.size() == frames * rows * winetest::OutputRowBytes(OutputLayout::Rgb24, media.width) &&
-           media.rgb555.size() == frames * rows * winetest::OutputRowBytes(OutputLayout::Rgb555, media.width) &&
-           media.ffmpegBgr24.size() == frames * rows * 3 * static_cast<std::size_t>(media.width) &&
-           (media.layout == InputLayout::I420 || media.rgb565.size() == media.rgb555.size());
+    bool whole = frames > 0 && media.source.size() == frames * frameBytes &&
+                 media.ffmpegBgr24.size() == frames * rows * 3 * static_cast<std::size_t>(media.width);
+    for (const zodazi::OutputFormat& output : zodazi::OutputFormats) {
+        if (zodazi::Copies(media.layout, output.layout) || !zodazi::FindConversion(media.layout, output.layout, true))
+            continue;
+        std::vector<std::uint8_t>& frame = media.converted[static_cast<std::size_t>(output.layout)];
+        frame = winetest::ReadWholeFile(stem + "." + FileKind(output.layout));
+        whole = whole && frame.size() == frames * rows * winetest::OutputRowBytes(output.layout, media.width);
+    }
+    return whole;
 }
 
 // Wine's avifil32 puts the pixels straight after the header and its colour
@@ -144,21 +167,25 @@ int DecodeAll(PAVISTREAM stream, const Media& media, const Request& request) {
 
 int main(int argc, char** argv) {
     const char* program = "avifile_decode_test";
-    if (argc != 6) {
-        std::printf("usage: %s <zodazi.dll> <media dir> <yuy2|i420> <width> <height>\n", program);
+    if (argc != 6 && argc != 7) {
+        std::printf("usage: %s <zodazi.dll> <media dir> <yuy2|i420> <width> <height> [movie.avi]\n", program);
         return 2;
     }
     const std::string layoutName = argv[3];
-    if (layoutName != "yuy2" && layoutName != "i420") {
+    const zodazi::InputFormat* input = nullptr;
+    for (const zodazi::InputFormat& format : zodazi::InputFormats)
+        if (strcasecmp(layoutName.c_str(), format.name) == 0) input = &format;
+    if (!input) {
         std::printf("%s: the layout is yuy2 or i420\n", program);
         return 2;
     }
     Media media;
-    media.layout = layoutName == "i420" ? InputLayout::I420 : InputLayout::Yuy2;
+    media.layout = input->layout;
     media.width = std::atoi(argv[4]);
     media.height = std::atoi(argv[5]);
     const std::string stem = std::string(argv[2]) + "/" + layoutName + "-" + argv[4] + "x" + argv[5];
-    winetest::SetCase(stem);
+    const std::string movie = argc == 7 ? argv[6] : stem + ".avi";
+    winetest::SetCase(movie);
     if (!LoadMedia(stem, media)) {
         std::printf("%s: the media files %s.* are missing or disagree in size\n", program, stem.c_str());
         return 2;
@@ -167,23 +194,20 @@ int main(int argc, char** argv) {
 
     AVIFileInit();
     PAVIFILE file = nullptr;
-    WT_CHECK_EQ(AVIFileOpenA(&file, winetest::WindowsPath(stem + ".avi").c_str(), OF_READ, nullptr), AVIERR_OK);
+    WT_CHECK_EQ(AVIFileOpenA(&file, winetest::WindowsPath(movie).c_str(), OF_READ, nullptr), AVIERR_OK);
     PAVISTREAM stream = nullptr;
     if (file) WT_CHECK_EQ(AVIFileGetStream(file, &stream, streamtypeVIDEO, 0), AVIERR_OK);
     if (stream) {
         WT_CHECK_EQ(AVIStreamLength(stream), media.frames);
         int largest = 0;
-        for (const Request& request : Requests) {
-            if (media.layout == InputLayout::I420 &&
-                (request.kind == OutputLayout::Rgb565 || request.kind == OutputLayout::Yuy2))
-                continue;
-            winetest::SetCase(stem + ", " + request.name);
+        for (const Request& request : RequestsFor(media.layout)) {
+            winetest::SetCase(movie + ", " + request.name);
             const int difference = DecodeAll(stream, media, request);
             if (difference > largest) largest = difference;
         }
-        winetest::SetCase(stem + ", against ffmpeg");
+        winetest::SetCase(movie + ", against ffmpeg");
         std::printf("%s: %ld frames of %s; RGB24 differs from ffmpeg's by at most %d (tolerance %d)\n", program,
-                    static_cast<long>(media.frames), stem.c_str(), largest, FfmpegTolerance);
+                    static_cast<long>(media.frames), movie.c_str(), largest, FfmpegTolerance);
         WT_CHECK(largest <= FfmpegTolerance);
         AVIStreamRelease(stream);
     }
