@@ -51,7 +51,8 @@ inline __attribute__((always_inline)) void WalkRow(int width, int streamFrom, St
 // outgrow the processor's last-level cache: their output is written past the
 // caches, which saves reading every destination line before overwriting it
 // and makes bottom-up frames no slower than top-down ones. Frames up to 2560
-// wide measured faster through the caches.
+// wide measured faster through the caches (1080p rows streamed, with one
+// fence a frame: 0.58-0.95 of their speed through the caches).
 constexpr int StreamingWidth = 3072;
 
 // The first even pixel below `StepPixels` from which every store of
