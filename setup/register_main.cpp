@@ -74,5 +74,6 @@ int main(int argc, char** argv) {
                done;
         for (const std::string& line : report) std::printf("%s\n", line.c_str());
     }
+    if (done && command == "install") std::printf("Uninstalling zodazi gives back each decoder it replaced.\n");
     return done ? 0 : Failed;
 }

@@ -145,11 +145,11 @@ bool Install(RegistryView& view, const std::string& programs, const std::u16stri
         return false;
     }
 
+    // Short lines: the setup program's details show about sixty characters.
     for (const InputRegistration& registration : Registrations(view)) {
-        const std::string line = programs + ", " + registration.input + ": zodazi replaces ";
-        report.push_back(registration.replaced
-                             ? line + NameOf(*registration.replaced) + "; uninstalling gives it back."
-                             : line + "no decoder; uninstalling leaves none.");
+        const std::string line = programs + ", " + registration.input + ": zodazi";
+        report.push_back(registration.replaced ? line + " in place of " + NameOf(*registration.replaced)
+                                               : line + ", where no decoder was");
     }
     return true;
 }

@@ -48,7 +48,7 @@ struct InputRegistration {
 
 std::vector<InputRegistration> Registrations(const RegistryView& view);
 
-// Each writes one line a input to `report`, "<programs>, YUY2: ...", and a
+// Each writes one line an input to `report`, "<programs>, YUY2: ...", and a
 // line naming any value it could not change; false then. An install that
 // cannot write its record changes no driver value; an uninstall that could
 // not give every value back keeps the record, so running it again finishes.
