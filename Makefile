@@ -14,7 +14,7 @@ FUZZ_SECONDS ?=
 #> MOVIE=path.avi | make play: the movie to play
 #> ARCH=32 or ARCH=64 | make play: one architecture only
 #> FRAMES=LIST | make play: frames written as PNG (numbers, first, middle, last, none)
-#> OUTPUT=NAME | make play: proposed (default), rgb24, rgb555, rgb565 or yuy2
+#> OUTPUT=NAME | make play: proposed (default), rgb24, rgb555, rgb565, yuy2 or all
 #> ZODAZI_WINE_DISPLAY=:N | the Windows programs of the tests, the demo and make play show on this X display
 
 TREES := native asan tsan win32 win64

@@ -1,7 +1,8 @@
-// zodazi as a player reaches it: the DLL registered with the compression
-// manager as "vidc.YUY2" under its full path, opened through the manager,
-// asked what it decodes and what it proposes, and driven through one
-// decompression sequence at a time.
+// zodazi as a player reaches it: the DLL loaded by the player and installed
+// with the compression manager for this process alone, as a program that
+// carries its own decoder does, so that no registry value is left naming
+// it; opened through the manager, asked what it decodes and what it
+// proposes, and driven through one decompression sequence at a time.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +19,14 @@ public:
     MovieDecoder(const MovieDecoder&) = delete;
     MovieDecoder& operator=(const MovieDecoder&) = delete;
 
-    // "" when the DLL is registered and open; otherwise why not.
+    // "" when the DLL is loaded, installed and open; otherwise why not, in
+    // words.
     std::string Open(const std::string& dllPath);
     const std::string& DllPath() const { return dll_; }
 
-    // Whether the driver decodes the input at all, or into this output.
-    bool Accepts(const BITMAPINFOHEADER& input) const;
-    bool Accepts(const BITMAPINFOHEADER& input, const client::OutputFormat& output) const;
+    // The driver's answer to the input alone, or with this output.
+    LRESULT Query(const BITMAPINFOHEADER& input) const;
+    LRESULT Query(const BITMAPINFOHEADER& input, const client::OutputFormat& output) const;
     // The output the driver proposes for the input.
     bool Proposal(const BITMAPINFOHEADER& input, client::OutputFormat& output) const;
 
@@ -35,6 +37,7 @@ public:
     void End() const;
 
 private:
+    HMODULE library_ = nullptr;
     HIC codec_ = nullptr;
     std::string dll_;
 };

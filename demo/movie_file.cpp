@@ -1,63 +1,59 @@
 #include "demo/movie_file.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace play {
 
-namespace {
-
-std::string Hex(HRESULT answer) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(answer));
-    return text;
-}
-
-}  // namespace
-
-MovieFile::~MovieFile() {
-    if (stream_) AVIStreamRelease(stream_);
-    if (file_) AVIFileRelease(file_);
-}
-
 std::string MovieFile::Open(const std::string& path) {
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return "no such file";
-    const HRESULT opened = AVIFileOpenA(&file_, path.c_str(), OF_READ, nullptr);
-    if (opened != AVIERR_OK) {
-        file_ = nullptr;
-        return "not an AVI file (AVIFileOpen answered " + Hex(opened) + ")";
-    }
-    if (AVIFileGetStream(file_, &stream_, streamtypeVIDEO, 0) != AVIERR_OK) {
-        stream_ = nullptr;
-        return "no video stream";
-    }
-    AVISTREAMINFOA info = {};
-    LONG formatBytes = 0;
-    first_ = AVIStreamStart(stream_);
-    if (AVIStreamInfoA(stream_, &info, sizeof info) != AVIERR_OK ||
-        AVIStreamReadFormat(stream_, first_, nullptr, &formatBytes) != AVIERR_OK ||
-        formatBytes < static_cast<LONG>(sizeof(BITMAPINFOHEADER)))
-        return "its video stream has no bitmap format";
-    format_.resize(static_cast<std::size_t>(formatBytes));
-    if (AVIStreamReadFormat(stream_, first_, format_.data(), &formatBytes) != AVIERR_OK)
-        return "its video stream's format cannot be read";
-    count_ = AVIStreamLength(stream_);
-    rate_ = info.dwScale ? static_cast<double>(info.dwRate) / info.dwScale : 0;
-    if (count_ <= 0) return "its video stream holds no frames";
-    return std::string();
+    std::string problem = file_.Open(path);
+    if (problem.empty()) problem = WalkMovie(file_, structure_);
+    return problem;
 }
 
-const BITMAPINFOHEADER& MovieFile::Format() const { return *reinterpret_cast<const BITMAPINFOHEADER*>(format_.data()); }
+const BITMAPINFOHEADER& MovieFile::Format() const {
+    return *reinterpret_cast<const BITMAPINFOHEADER*>(structure_.format.data());
+}
 
-LONG MovieFile::ReadFrame(LONG frame, std::vector<std::uint8_t>& buffer) const {
-    LONG size = 0;
-    HRESULT read = AVIStreamRead(stream_, first_ + frame, 1, buffer.data(), static_cast<LONG>(buffer.size()), &size,
-                                 nullptr);
-    if (read == AVIERR_BUFFERTOOSMALL) {
-        if (AVIStreamRead(stream_, first_ + frame, 1, nullptr, 0, &size, nullptr) != AVIERR_OK || size < 0) return -1;
-        buffer.resize(static_cast<std::size_t>(size));
-        read = AVIStreamRead(stream_, first_ + frame, 1, buffer.data(), size, &size, nullptr);
+void MovieFile::KeepWholeFrames(std::size_t frameBytes) {
+    frameBytes_ = frameBytes;
+    frames_.clear();
+    shortFrames_ = 0;
+    for (const StoredChunk& chunk : structure_.chunks) {
+        const bool cutInside = chunk.held < chunk.claimed;
+        if (chunk.claimed == 0 || chunk.held >= frameBytes)
+            frames_.push_back(chunk);
+        else if (!cutInside)
+            ++shortFrames_;
     }
-    return read == AVIERR_OK ? size : -1;
+}
+
+std::uint64_t MovieFile::ExpectedFrames() const {
+    return std::max<std::uint64_t>(structure_.promised, structure_.chunks.size());
+}
+
+std::string MovieFile::Missing() const {
+    const std::uint64_t missing = ExpectedFrames() - frames_.size();
+    if (missing == 0) return std::string();
+    std::string why;
+    const auto add = [&why](const std::string& reason) { why += (why.empty() ? "" : "; ") + reason; };
+    if (structure_.cutShort) add("the file ends inside its movie data");
+    if (structure_.overrun) add("a chunk of its movie data runs past the list that holds it");
+    if (shortFrames_ > 0)
+        add(std::to_string(shortFrames_) + " of its stored frames " + (shortFrames_ == 1 ? "is" : "are") +
+            " shorter than a frame");
+    if (structure_.tooMany) add("the player reads at most " + std::to_string(ChunkLimit) + " frames");
+    if (why.empty()) add("its header promises more frames than the file stores");
+    return std::to_string(missing) + " missing: " + why;
+}
+
+double MovieFile::FramesPerSecond() const {
+    return structure_.scale ? static_cast<double>(structure_.rate) / structure_.scale : 0;
+}
+
+LONG MovieFile::ReadFrame(LONG frame, std::uint8_t* buffer) const {
+    const StoredChunk& chunk = frames_[static_cast<std::size_t>(frame)];
+    if (chunk.claimed == 0) return 0;
+    return file_.Read(chunk.offset, buffer, frameBytes_) ? static_cast<LONG>(frameBytes_) : -1;
 }
 
 }  // namespace play

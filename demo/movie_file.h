@@ -1,44 +1,57 @@
-// A movie's video stream read the way a player reads it: the stream's
-// format, then its samples in order with AVIStreamRead. (AVIStreamGetFrame
-// would decode from the start again for every frame of an ffmpeg-made file
-// under Wine.) Opening says in one line why a file cannot be played.
+// A movie's video stream read the way a player that parses the file itself
+// reads it: the stream's format, then its stored frames in order, each read
+// into a buffer of the frame the format describes. Nothing is sized from a
+// field of the file alone: the walk bounds every chunk by the file's size,
+// and a frame's bytes by the format's frame. Opening says in one line why a
+// file cannot be played.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "demo/file_bytes.h"
+#include "demo/movie_structure.h"
 #include "platform/win_types.h"
 
 namespace play {
 
 class MovieFile {
 public:
-    MovieFile() = default;
-    ~MovieFile();
-    MovieFile(const MovieFile&) = delete;
-    MovieFile& operator=(const MovieFile&) = delete;
-
-    // "" when the movie's first video stream is open; otherwise why not:
-    // "no such file", "not an AVI file", "no video stream", ...
+    // "" when the movie's first video stream is found; otherwise why not:
+    // "no such file", "is a folder", "is not an AVI file", ...
     std::string Open(const std::string& path);
 
-    // The stream's format: a BITMAPINFOHEADER and whatever follows it.
+    // The stream's format: a BITMAPINFOHEADER and whatever was stored after
+    // it, at least 40 bytes.
     const BITMAPINFOHEADER& Format() const;
-    LONG FirstFrame() const { return first_; }
-    LONG FrameCount() const { return count_; }
-    double FramesPerSecond() const { return rate_; }
+    const std::vector<std::uint8_t>& FormatBytes() const { return structure_.format; }
 
-    // The stored bytes of one frame (counted from 0) into `buffer`, which
-    // grows to fit: how many there are, or -1 when the frame cannot be read.
-    LONG ReadFrame(LONG frame, std::vector<std::uint8_t>& buffer) const;
+    // Keeps the frames of `frameBytes` that the file holds whole, and the
+    // empty ones, which repeat the frame before them; a stored frame shorter
+    // than that is damage, as is one the file ends inside.
+    void KeepWholeFrames(std::size_t frameBytes);
+    std::size_t FrameBytes() const { return frameBytes_; }
+
+    // The frames kept, and those the file promises or stores, whichever are
+    // more.
+    LONG FrameCount() const { return static_cast<LONG>(frames_.size()); }
+    std::uint64_t ExpectedFrames() const;
+    // "" when every frame is there; otherwise how many are missing and why.
+    std::string Missing() const;
+    double FramesPerSecond() const;
+
+    // One kept frame (counted from 0) into `buffer`, which holds the frame
+    // the format describes: its bytes, 0 for an empty frame, -1 when it
+    // cannot be read.
+    LONG ReadFrame(LONG frame, std::uint8_t* buffer) const;
 
 private:
-    PAVIFILE file_ = nullptr;
-    PAVISTREAM stream_ = nullptr;
-    std::vector<std::uint8_t> format_;
-    LONG first_ = 0, count_ = 0;
-    double rate_ = 0;
+    FileBytes file_;
+    MovieStructure structure_;
+    std::vector<StoredChunk> frames_;
+    std::size_t frameBytes_ = 0;
+    std::size_t shortFrames_ = 0;
 };
 
 }  // namespace play

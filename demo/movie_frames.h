@@ -1,6 +1,7 @@
 // One decompression sequence over a movie: its frames read in order and
 // decoded one after the other into one picture, the time spent reading and
-// decoding added up.
+// decoding added up. The buffers hold the frame the input format describes
+// and the picture the output header describes, as bitmap rows.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,9 @@
 
 namespace play {
 
+// The bytes of a picture of this output header: its rows padded to 4 bytes.
+std::uint64_t PictureBytes(const BITMAPINFOHEADER& output);
+
 class MovieFrames {
 public:
     MovieFrames(const MovieFile& movie, const MovieDecoder& decoder, client::OutputFormat& output);
@@ -23,7 +27,7 @@ public:
     // "" when the sequence has begun; otherwise why not.
     std::string Begin();
     // Reads and decodes a frame (counted from 0); "" or what failed. An
-    // empty sample repeats the frame before it, which stays in the picture.
+    // empty frame repeats the one before it, which stays in the picture.
     std::string Decode(LONG frame);
 
     const std::uint8_t* Picture() const { return picture_.data(); }
@@ -34,10 +38,13 @@ public:
     double DecodingSeconds() const { return decoding_; }
 
 private:
+    BITMAPINFOHEADER& Input() { return *reinterpret_cast<BITMAPINFOHEADER*>(input_.data()); }
+
     const MovieFile& movie_;
     const MovieDecoder& decoder_;
     client::OutputFormat& output_;
-    BITMAPINFOHEADER input_;
+    // The stream's format as stored, whose biSizeImage each frame sets.
+    std::vector<std::uint8_t> input_;
     std::vector<std::uint8_t> sample_, picture_;
     LONG storedBytes_ = 0;
     bool begun_ = false;

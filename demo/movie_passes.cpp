@@ -14,6 +14,8 @@ namespace play {
 namespace {
 
 constexpr double LastFrameSeconds = 1.5;
+constexpr double MinFramesPerSecond = 0.5;
+constexpr double DefaultFramePeriod = 0.04;
 
 bool IsCopy(const client::OutputFormat& format) { return format.header.biCompression == zodazi::FourccYuy2; }
 
@@ -84,9 +86,11 @@ bool DecodeMovie(const Options& options, const MovieFile& movie, const MovieDeco
                         ? "equals the stored bytes in every frame"
                         : (std::to_string(copiesDiffering) + " frames differ from the stored bytes").c_str());
     const double count = static_cast<double>(movie.FrameCount());
-    std::printf("%s: %ld of %ld frames, %.0f fps (%.0f fps with reading%s), row level %s\n", conversion.c_str(),
-                static_cast<long>(movie.FrameCount()), static_cast<long>(movie.FrameCount()),
-                bestDecoding > 0 ? count / bestDecoding : 0.0, bestWhole > 0 ? count / bestWhole : 0.0,
+    const std::string missing = movie.Missing();
+    std::printf("%s: %ld of %s frames%s, %.0f fps (%.0f fps with reading%s), row level %s\n", conversion.c_str(),
+                static_cast<long>(movie.FrameCount()), std::to_string(movie.ExpectedFrames()).c_str(),
+                missing.empty() ? "" : (" (" + missing + ")").c_str(), bestDecoding > 0 ? count / bestDecoding : 0.0,
+                bestWhole > 0 ? count / bestWhole : 0.0,
                 options.passes > 1 ? (", best of " + std::to_string(options.passes) + " passes").c_str() : "",
                 zodazi::CpuLevelName(zodazi::DetectedCpuLevel()));
     return copiesDiffering == 0;
@@ -109,7 +113,10 @@ bool ShowMovie(const Options& options, const MovieFile& movie, const MovieDecode
     const POINT origin = window.Origin();
     std::printf("window: playing at %ld,%ld\n", static_cast<long>(origin.x), static_cast<long>(origin.y));
     std::fflush(stdout);
-    const double period = movie.FramesPerSecond() > 0 ? 1 / movie.FramesPerSecond() : 0.04;
+    // A frame rate read from the file: none, or one too slow to watch, gets
+    // the time of a frame of a common movie.
+    const double rate = movie.FramesPerSecond();
+    const double period = rate >= MinFramesPerSecond ? 1 / rate : DefaultFramePeriod;
     const double start = client::Seconds();
     LONG shown = 0;
     bool open = true;

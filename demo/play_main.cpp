@@ -15,18 +15,23 @@
 //     --passes N      decode the movie N times, the best pass timed
 //     --window        then show the movie in a window at its own speed
 //
-// Exit codes: 0 played; 1 a frame failed to decode or a file to be written;
-// 2 wrong arguments; 3 a movie it cannot play, said in one line that names
-// the file and the reason.
+// A damaged movie plays the frames it holds whole and says how many are
+// missing and why. Exit codes: 0 played; 1 the DLL is no working driver, a
+// frame failed to decode or a file to be written; 2 wrong arguments; 3 a
+// movie it cannot play. Every failure is one line that names the file and
+// gives the reason.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "client/client_formats.h"
 #include "demo/movie_decoder.h"
 #include "demo/movie_file.h"
+#include "demo/movie_frames.h"
 #include "demo/movie_passes.h"
 #include "demo/play_options.h"
+#include "demo/refusal_words.h"
 
 namespace {
 
@@ -34,13 +39,32 @@ using play::Choice;
 
 constexpr int CannotPlay = 3;
 constexpr int WrongArguments = 2;
+constexpr int Failed = 1;
+// The largest frame or picture the player allocates: an 8K RGB24 picture
+// is 100 MiB, and a 32-bit player has 2 GiB for everything.
+constexpr std::uint64_t MaxBufferBytes = std::uint64_t{256} << 20;
 
 int Usage(const std::string& problem) {
-    std::printf("zodazi_play: %s\n"
-                "usage: zodazi_play <zodazi.dll> <movie.avi> <PNG path prefix> [--frames LIST] "
-                "[--output proposed|rgb24|rgb555|rgb565|yuy2|all] [--top-down] [--passes N] [--window]\n",
-                problem.c_str());
+    std::printf("zodazi_play: %s; usage: zodazi_play <zodazi.dll> <movie.avi> <PNG path prefix> [--frames LIST] "
+                "[--output %s|all] [--top-down] [--passes N] [--window]\n",
+                problem.c_str(), play::OutputNames("|").c_str());
     return WrongArguments;
+}
+
+int Refuse(const std::string& file, const std::string& reason, int status) {
+    std::printf("zodazi_play: %s: %s\n", file.c_str(), reason.c_str());
+    return status;
+}
+
+std::string FrameSize(const BITMAPINFOHEADER& header) {
+    return std::to_string(header.biWidth) + "x" + std::to_string(header.biHeight < 0 ? -header.biHeight : header.biHeight);
+}
+
+// "" when the player can hold a buffer of `bytes`; otherwise why not.
+std::string Held(const char* what, const BITMAPINFOHEADER& header, std::uint64_t bytes) {
+    if (bytes <= MaxBufferBytes) return std::string();
+    return std::string("its ") + what + ", " + FrameSize(header) + ", take " + std::to_string(bytes >> 20) +
+           " MiB, more than the " + std::to_string(MaxBufferBytes >> 20) + " MiB the player holds for one";
 }
 
 // The outputs asked for, or "" and why there are none.
@@ -51,23 +75,26 @@ std::string ChooseOutputs(const play::Options& options, const play::MovieDecoder
         Choice choice = {{}, " (the driver's proposal)", false};
         if (!decoder.Proposal(input, choice.format)) return "zodazi proposes no output for its video";
         choices.push_back(choice);
-        return std::string();
-    }
-    if (options.output == "all") {
-        const zodazi::InputFormat* format = zodazi::InputFormatOf(input.biCompression);
-        if (!format) return "its video is neither YUY2 nor I420";
+    } else if (options.output == "all") {
+        const zodazi::InputFormat& format = *zodazi::InputFormatOf(input.biCompression);
         for (const zodazi::Conversion& conversion : zodazi::Conversions)
-            if (conversion.input == format->layout && client::ServedWithoutQuirk(conversion))
+            if (conversion.input == format.layout && client::ServedWithoutQuirk(conversion))
                 choices.push_back({client::OutputFormatOf(conversion, width, rows), "", true});
-        return std::string();
+    } else {
+        zodazi::OutputLayout layout;
+        if (!play::OutputNamed(options.output, layout))
+            return "--output " + options.output + ": the outputs are " + play::OutputNames(", ") + " and all";
+        Choice choice = {client::OutputFormatFor(layout, width, options.topDown ? -rows : rows), "", false};
+        const LRESULT answer = decoder.Query(input, choice.format);
+        if (answer != ICERR_OK)
+            return "zodazi does not decode its video (" + client::InputText(input) + ") into " +
+                   client::OutputText(choice.format.header) + " (" + play::AnswerName(answer) + ")";
+        choices.push_back(choice);
     }
-    zodazi::OutputLayout layout;
-    if (!play::OutputNamed(options.output, layout)) return "--output: no output is named \"" + options.output + "\"";
-    Choice choice = {client::OutputFormatFor(layout, width, options.topDown ? -rows : rows), "", false};
-    if (!decoder.Accepts(input, choice.format))
-        return "zodazi does not decode its video (" + client::InputText(input) + ") into " +
-               client::OutputText(choice.format.header);
-    choices.push_back(choice);
+    for (const Choice& choice : choices) {
+        const std::string problem = Held("pictures", choice.format.header, play::PictureBytes(choice.format.header));
+        if (!problem.empty()) return problem;
+    }
     return std::string();
 }
 
@@ -76,25 +103,28 @@ int Play(const play::Options& options) {
     play::MovieFile movie;
     play::MovieDecoder decoder;
     std::string problem = movie.Open(options.movie);
-    if (!problem.empty()) {
-        std::printf("zodazi_play: %s: %s\n", options.movie.c_str(), problem.c_str());
-        return CannotPlay;
-    }
-    if (!(problem = decoder.Open(options.dll)).empty()) {
-        std::printf("zodazi_play: %s: %s\n", options.dll.c_str(), problem.c_str());
-        return 1;
-    }
+    if (!problem.empty()) return Refuse(options.movie, problem, CannotPlay);
+    if (!(problem = decoder.Open(options.dll)).empty()) return Refuse(options.dll, problem, Failed);
     const BITMAPINFOHEADER& input = movie.Format();
-    if (!decoder.Accepts(input)) {
-        std::printf("zodazi_play: %s: zodazi does not decode its video (%s, %d bits a pixel)\n",
-                    options.movie.c_str(), client::InputText(input).c_str(), input.biBitCount);
-        return CannotPlay;
+    const LRESULT answer = decoder.Query(input);
+    if (answer != ICERR_OK) return Refuse(options.movie, play::WhyRefused(input, answer), CannotPlay);
+
+    // The driver has taken the input, so its layout and size are served.
+    const zodazi::InputFormat& format = *zodazi::InputFormatOf(input.biCompression);
+    const std::uint64_t frameBytes = static_cast<std::uint64_t>(input.biWidth) *
+                                     static_cast<std::uint64_t>(input.biHeight) * format.bitsPerPixel / 8;
+    if (!(problem = Held("frames", input, frameBytes)).empty()) return Refuse(options.movie, problem, CannotPlay);
+    movie.KeepWholeFrames(static_cast<std::size_t>(frameBytes));
+    if (movie.FrameCount() == 0) {
+        const std::string missing = movie.Missing();
+        return Refuse(options.movie, "its video stream holds no whole frame" + (missing.empty() ? "" : " (" + missing + ")"),
+                      CannotPlay);
     }
+
     std::vector<Choice> choices;
     if (!(problem = ChooseOutputs(options, decoder, input, choices)).empty()) {
         if (problem.compare(0, 2, "--") == 0) return Usage(problem);
-        std::printf("zodazi_play: %s: %s\n", options.movie.c_str(), problem.c_str());
-        return CannotPlay;
+        return Refuse(options.movie, problem, CannotPlay);
     }
     std::vector<LONG> frames;
     if (!(problem = play::FramesNamed(options.frames, movie.FrameCount(), frames)).empty()) return Usage(problem);
@@ -105,7 +135,7 @@ int Play(const play::Options& options) {
     bool played = true;
     for (Choice& choice : choices) played = play::DecodeMovie(options, movie, decoder, choice, frames) && played;
     if (played && options.window) played = play::ShowMovie(options, movie, decoder, choices.front());
-    return played ? 0 : 1;
+    return played ? 0 : Failed;
 }
 
 }  // namespace
@@ -113,8 +143,9 @@ int Play(const play::Options& options) {
 int main(int argc, char** argv) {
     play::Options options;
     if (!play::ParseOptions(argc, argv, options)) return Usage("wrong arguments");
-    AVIFileInit();
-    const int status = Play(options);
-    AVIFileExit();
-    return status;
+    try {
+        return Play(options);
+    } catch (const std::bad_alloc&) {
+        return Refuse(options.movie, "not enough memory to play it", Failed);
+    }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 
 #include "client/client_formats.h"
 
@@ -60,14 +61,19 @@ std::string FramesNamed(const std::string& list, LONG count, std::vector<LONG>& 
 }
 
 bool OutputNamed(const std::string& name, zodazi::OutputLayout& output) {
-    for (const zodazi::OutputLayout layout : {zodazi::OutputLayout::Rgb24, zodazi::OutputLayout::Rgb555,
-                                              zodazi::OutputLayout::Rgb565, zodazi::OutputLayout::Yuy2}) {
-        if (name == Lower(zodazi::NameOf(layout))) {
-            output = layout;
+    for (std::size_t i = 0; i < std::size(zodazi::OutputNames); ++i) {
+        if (name == Lower(zodazi::OutputNames[i])) {
+            output = static_cast<zodazi::OutputLayout>(i);
             return true;
         }
     }
     return false;
+}
+
+std::string OutputNames(const std::string& separator) {
+    std::string names = "proposed";
+    for (const char* name : zodazi::OutputNames) names += separator + Lower(name);
+    return names;
 }
 
 }  // namespace play

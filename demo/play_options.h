@@ -27,5 +27,7 @@ std::string FramesNamed(const std::string& list, LONG count, std::vector<LONG>& 
 
 // The output layout --output names ("rgb24", ...); false for none.
 bool OutputNamed(const std::string& name, zodazi::OutputLayout& output);
+// "proposed" and the names of the output layouts, `separator` between them.
+std::string OutputNames(const std::string& separator);
 
 }  // namespace play

@@ -12,6 +12,26 @@ namespace zodazi {
 namespace {
 
 constexpr DWORD OutputHeaderSize = sizeof(BITMAPINFOHEADER);
+constexpr WORD ProposedBitCount = 24;
+
+// Whether some conversion of the input's layout serves a frame of this size
+// into an image whose byte count fits: what an input alone is judged by, so
+// that a client locating a decoder for the input is never sent here with a
+// frame no converter serves.
+bool SomeOutputServes(const InputFormat& input, std::int64_t width, std::int64_t rows) {
+    if (!input.Serves(width, rows)) return false;
+    for (const Conversion& conversion : Conversions)
+        if (conversion.input == input.layout && ImageBytes(rows, width, conversion.bitCount)) return true;
+    return false;
+}
+
+// The proposal's image size, when the input's frame is served and its 24-bit
+// image fits; the proposal and the question for its size refuse alike.
+std::optional<std::int32_t> ProposedImageBytes(const BITMAPINFOHEADER& input) {
+    const std::int64_t rows = Magnitude(input.biHeight);
+    if (!InputFormatOf(input.biCompression)->Serves(input.biWidth, rows)) return std::nullopt;
+    return ImageBytes(rows, input.biWidth, ProposedBitCount);
+}
 
 }  // namespace
 
@@ -28,7 +48,8 @@ LRESULT DecoderInstance::DecompressQuery(const DecompressRequest& request) const
     if (!SourceRectangleWhole(request)) return ICERR_BADPARAM;
 
     const BITMAPINFOHEADER* destination = request.destination;
-    if (!destination) return ICERR_OK;
+    if (!destination)
+        return SomeOutputServes(input, source->biWidth, Magnitude(source->biHeight)) ? ICERR_OK : ICERR_BADFORMAT;
     if (!HoldsWholeRecord(*destination)) return ICERR_BADFORMAT;
 
     const std::int64_t rows = Magnitude(destination->biHeight);
@@ -50,16 +71,21 @@ LRESULT DecoderInstance::DecompressQuery(const DecompressRequest& request) const
 
 LRESULT DecoderInstance::DecompressGetFormat(const BITMAPINFOHEADER* input, BITMAPINFOHEADER* output) {
     if (CheckInputFormat(input) != ICERR_OK) return ICERR_BADFORMAT;
+    const std::optional<std::int32_t> sizeImage = ProposedImageBytes(*input);
+    if (!sizeImage) return ICERR_BADFORMAT;
     if (!output) return OutputHeaderSize;
 
-    // Formed exactly: a product that wraps would propose a wrong size.
-    const std::optional<std::int32_t> sizeImage = ImageBytes(Magnitude(input->biHeight), input->biWidth, 24);
-    if (!sizeImage) return ICERR_BADFORMAT;
-
+    // A plain header that the query and the begin take as it stands: an
+    // input's biSize of 108 or 124 copied would be refused, and a colour
+    // table announced by a copied biClrUsed was never written, yet clients
+    // place the pixels after it.
     std::memmove(output, input, sizeof(BITMAPINFOHEADER));
-    output->biBitCount = 24;
+    output->biSize = OutputHeaderSize;
+    output->biBitCount = ProposedBitCount;
     output->biCompression = BI_RGB;
     output->biSizeImage = static_cast<DWORD>(*sizeImage);
+    output->biClrUsed = 0;
+    output->biClrImportant = 0;
     return ICERR_OK;
 }
 

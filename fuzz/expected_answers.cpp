@@ -112,18 +112,30 @@ bool I420FrameShort(const BITMAPINFOHEADER& source) {
     return pixels > 0 && (pixels >= std::int64_t{1} << 33 || source.biSizeImage < pixels * 3 / 2);
 }
 
+// A header of a layout the driver reads.
+bool LayoutTaken(const BITMAPINFOHEADER* input) {
+    return input && HoldsRecord(*input) && LimitsOf(input->biCompression);
+}
+
+// An input alone: a frame of its layout served, into some output whose image
+// fits.
+bool InputAloneServed(const BITMAPINFOHEADER& input) {
+    if (!Served(*LimitsOf(input.biCompression), input.biWidth, Abs(input.biHeight))) return false;
+    for (const AcceptedPair& pair : AcceptedPairs)
+        if (pair.input == input.biCompression && ImageSize(input, pair.bitCount)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool HoldsRecord(const BITMAPINFOHEADER& header) { return header.biSize >= 40; }
 
-bool InputTaken(const BITMAPINFOHEADER* input) {
-    return input && HoldsRecord(*input) && LimitsOf(input->biCompression);
-}
+bool InputTaken(const BITMAPINFOHEADER* input) { return LayoutTaken(input) && Proposal(*input); }
 
 LRESULT QueryAnswer(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination, const Rectangles& r) {
-    if (!InputTaken(source)) return ICERR_BADFORMAT;
+    if (!LayoutTaken(source)) return ICERR_BADFORMAT;
     if (!SourceWhole(*source, r)) return ICERR_BADPARAM;
-    if (!destination) return ICERR_OK;
+    if (!destination) return InputAloneServed(*source) ? ICERR_OK : ICERR_BADFORMAT;
     if (!HoldsRecord(*destination)) return ICERR_BADFORMAT;
     const std::int64_t rows = Abs(destination->biHeight);
     if (!DestinationWhole(destination->biWidth, rows, r)) return ICERR_BADPARAM;
@@ -199,12 +211,19 @@ std::optional<BITMAPINFOHEADER> CompletedOutput(const BITMAPINFOHEADER& before) 
 }
 
 std::optional<BITMAPINFOHEADER> Proposal(const BITMAPINFOHEADER& input) {
+    const InputLimits* limits = LimitsOf(input.biCompression);
+    if (!limits || !Served(*limits, input.biWidth, Abs(input.biHeight))) return std::nullopt;
     const std::optional<std::int64_t> bytes = ImageSize(input, 24);
     if (!bytes) return std::nullopt;
+    // A plain 40-byte header with no colour table, whatever the input's
+    // biSize and biClrUsed.
     BITMAPINFOHEADER proposal = input;
+    proposal.biSize = 40;
     proposal.biBitCount = 24;
     proposal.biCompression = BI_RGB;
     proposal.biSizeImage = static_cast<DWORD>(static_cast<std::int32_t>(*bytes));
+    proposal.biClrUsed = 0;
+    proposal.biClrImportant = 0;
     return proposal;
 }
 

@@ -36,7 +36,8 @@ struct PixelsHandedOver {
 // whole 40-byte record may be judged by its other fields.
 bool HoldsRecord(const BITMAPINFOHEADER& header);
 
-// A proposal is made only for an input header the driver takes.
+// A proposal, and its size, are given only for an input header of a layout
+// the driver takes, whose frame it serves and whose 24-bit image fits.
 bool InputTaken(const BITMAPINFOHEADER* input);
 
 // ICM_DECOMPRESS_QUERY and ICM_DECOMPRESSEX_QUERY.
@@ -64,7 +65,8 @@ std::int64_t OutputBufferBytes(const BITMAPINFOHEADER* destination);
 // does not fit 32 bits.
 std::optional<BITMAPINFOHEADER> CompletedOutput(const BITMAPINFOHEADER& before);
 
-// The proposal for an input: nothing when its image size does not fit.
+// The proposal for an input: nothing when its frame is not served or its
+// image size does not fit.
 std::optional<BITMAPINFOHEADER> Proposal(const BITMAPINFOHEADER& input);
 
 // What a caller's ICINFO buffer must hold after a description was given.

@@ -2,7 +2,7 @@
 # make demo: builds both driver DLLs and the player, makes test movies with
 # ffmpeg (1920x1080 YUY2 and I420, and 854x480 ones for the windows), plays
 # each 1920x1080 movie through Wine's Video for Windows stack (the stream's
-# samples read with AVIFile, decoded through the compression manager) into
+# frames read by the player, decoded through the compression manager) into
 # every output the driver serves, in both orientations, on both
 # architectures, writing each first frame as a PNG under build/demo/; then
 # shows the 854x480 movies in the player's window on a virtual screen (or on

@@ -102,9 +102,19 @@ build_windows_trees() {
 }
 
 # wine_lines PROGRAM ARGUMENTS...: runs a Windows program, its output line
-# by line without the carriage returns that Wine's console writes.
+# by line as it comes without the carriage returns that Wine's console
+# writes; its exit status. The program writes into a file: a wineserver it
+# starts inherits its output and keeps it open for seconds after the
+# program has ended, and a pipe would wait for that.
 wine_lines() {
-    wine "$@" 2>&1 | sed -u 's/\r$//'
+    local output program status=0
+    output=$(mktemp)
+    wine "$@" >"$output" 2>&1 &
+    program=$!
+    tail -s 0.1 -n +1 -f --pid="$program" "$output" | sed -u 's/\r$//'
+    wait "$program" || status=$?
+    rm -f "$output"
+    return "$status"
 }
 
 # The prefix the Windows tests share, and the one for the tests that restart

@@ -114,7 +114,7 @@ TEST(CarelessCaller, HeadersShorterThanTheRecordAreRefused) {
 }
 
 // The proposal, and the question for its size, refuse a short input header;
-// one of 40 bytes or more gives its first 40 bytes.
+// one of 40 bytes or more gives a plain 40-byte header, whatever its biSize.
 TEST(CarelessCaller, ProposalReadsNoMoreThanTheInputHeader) {
     for (const DWORD size : {12u, 16u, 36u, 40u, 44u}) {
         const kernel_test::FaultNote note("proposal from a " + std::to_string(size) + "-byte header");
@@ -133,7 +133,7 @@ TEST(CarelessCaller, ProposalReadsNoMoreThanTheInputHeader) {
         EXPECT_EQ(proposal.Unchanged(), !taken) << size;
         if (taken) {
             const BITMAPINFOHEADER* proposed = reinterpret_cast<const BITMAPINFOHEADER*>(proposal.data());
-            EXPECT_EQ(proposed->biSize, size);
+            EXPECT_EQ(proposed->biSize, sizeof(BITMAPINFOHEADER));
             EXPECT_EQ(proposed->biSizeImage, 232320u);
         }
     }

@@ -198,8 +198,9 @@ TEST_F(FormatQuery, EarliestFailureAnswers) {
 }
 
 // Beyond the equalities the driver refuses frames no converter serves and
-// images whose byte count does not fit a signed 32-bit value; the input
-// alone is still taken.
+// images whose byte count does not fit a signed 32-bit value. An input alone,
+// plain or EX, is refused for a frame no converter serves, and taken when
+// some output of its layout fits.
 TEST_F(FormatQuery, FrameSizesNoConverterServes) {
     struct Case {
         DWORD layout;
@@ -207,49 +208,55 @@ TEST_F(FormatQuery, FrameSizesNoConverterServes) {
         LONG height;  // of the output; the input has its magnitude
         WORD bitCount;
         LRESULT answer;
+        LRESULT alone;
     };
     const Case cases[] = {
-        {FourccYuy2, 2, 1, 24, ICERR_OK},
-        {FourccYuy2, 322, 240, 24, ICERR_OK},
-        {FourccYuy2, 0, 240, 24, ICERR_BADFORMAT},
-        {FourccYuy2, -320, 240, 24, ICERR_BADFORMAT},
-        {FourccYuy2, INT_MIN, 240, 24, ICERR_BADFORMAT},
-        {FourccYuy2, 320, 0, 24, ICERR_BADFORMAT},
-        {FourccYuy2, 321, 240, 24, ICERR_BADFORMAT},
-        {FourccYuy2, 1, 1, 16, ICERR_BADFORMAT},
-        {FourccI420, 8, 2, 24, ICERR_OK},
-        {FourccI420, 6, 2, 16, ICERR_OK},
-        {FourccI420, 321, 240, 24, ICERR_BADFORMAT},
-        {FourccI420, 320, 241, 24, ICERR_BADFORMAT},
-        {FourccI420, 320, -241, 24, ICERR_BADFORMAT},
-        {FourccI420, 32760, 2, 24, ICERR_OK},
-        {FourccI420, 32762, 2, 24, ICERR_BADFORMAT},
-        {FourccI420, 2, 32766, 24, ICERR_OK},
-        {FourccI420, 2, -32766, 16, ICERR_OK},
-        {FourccI420, 2, 32768, 24, ICERR_BADFORMAT},
-        {FourccI420, 2, -32768, 16, ICERR_BADFORMAT},
-        // |height| * width * bytes per pixel against INT32_MAX.
-        {FourccYuy2, 65536, 10922, 24, ICERR_OK},
-        {FourccYuy2, 65536, 10923, 24, ICERR_BADFORMAT},
-        {FourccYuy2, 65536, -10923, 24, ICERR_BADFORMAT},
-        {FourccYuy2, 65536, 10923, 16, ICERR_OK},
-        {FourccYuy2, 65536, 16383, 16, ICERR_OK},
-        {FourccYuy2, 65536, 16384, 16, ICERR_BADFORMAT},
-        {FourccYuy2, 65536, -16384, 16, ICERR_BADFORMAT},
+        {FourccYuy2, 2, 1, 24, ICERR_OK, ICERR_OK},
+        {FourccYuy2, 322, 240, 24, ICERR_OK, ICERR_OK},
+        {FourccYuy2, 0, 240, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccYuy2, -320, 240, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccYuy2, -64, 4, 16, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccYuy2, INT_MIN, 240, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccYuy2, 320, 0, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccYuy2, 321, 240, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccYuy2, 63, 4, 16, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccYuy2, 1, 1, 16, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccI420, 8, 2, 24, ICERR_OK, ICERR_OK},
+        {FourccI420, 6, 2, 16, ICERR_OK, ICERR_OK},
+        {FourccI420, 321, 240, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccI420, 64, 3, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccI420, 320, -241, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccI420, 32760, 2, 24, ICERR_OK, ICERR_OK},
+        {FourccI420, 32762, 2, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccI420, 2, 32766, 24, ICERR_OK, ICERR_OK},
+        {FourccI420, 2, -32766, 16, ICERR_OK, ICERR_OK},
+        {FourccI420, 2, 32768, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccI420, 2, -32768, 16, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        // |height| * width * bytes per pixel against INT32_MAX; an input
+        // alone passes while its 16-bit image fits.
+        {FourccYuy2, 65536, 10922, 24, ICERR_OK, ICERR_OK},
+        {FourccYuy2, 65536, 10923, 24, ICERR_BADFORMAT, ICERR_OK},
+        {FourccYuy2, 65536, -10923, 24, ICERR_BADFORMAT, ICERR_OK},
+        {FourccYuy2, 65536, 10923, 16, ICERR_OK, ICERR_OK},
+        {FourccYuy2, 65536, 16383, 16, ICERR_OK, ICERR_OK},
+        {FourccYuy2, 65536, 16384, 16, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccYuy2, 65536, -16384, 16, ICERR_BADFORMAT, ICERR_BADFORMAT},
         // The limit counts bitmap rows, padded to a multiple of 4 bytes.
-        {FourccYuy2, 2, 300000000, 24, ICERR_BADFORMAT},
-        {FourccYuy2, 4, 178956970, 24, ICERR_OK},
-        {FourccYuy2, INT_MAX - 1, INT_MAX, 24, ICERR_BADFORMAT},
-        {FourccYuy2, INT_MAX - 1, -INT_MAX, 16, ICERR_BADFORMAT},
+        {FourccYuy2, 2, 300000000, 24, ICERR_BADFORMAT, ICERR_OK},
+        {FourccYuy2, 4, 178956970, 24, ICERR_OK, ICERR_OK},
+        {FourccYuy2, INT_MAX - 1, INT_MAX, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+        {FourccYuy2, INT_MAX - 1, -INT_MAX, 16, ICERR_BADFORMAT, ICERR_BADFORMAT},
     };
     for (const Case& c : cases) {
         const LONG rows = c.height < 0 ? -c.height : c.height;
-        const BITMAPINFOHEADER input = Header(c.layout, c.width, rows, c.layout == FourccI420 ? 12 : 16);
+        BITMAPINFOHEADER input = Header(c.layout, c.width, rows, c.layout == FourccI420 ? 12 : 16);
         const BITMAPINFOHEADER output = Rgb(c.width, c.height, c.bitCount);
         const char* layout = c.layout == FourccI420 ? "I420 " : "YUY2 ";
         EXPECT_EQ(instance.Query(&input, &output), c.answer)
             << layout << c.width << "x" << c.height << "/" << c.bitCount;
-        EXPECT_EQ(instance.Query(&input, nullptr), ICERR_OK) << layout << c.width << "x" << c.height;
+        EXPECT_EQ(instance.Query(&input, nullptr), c.alone) << layout << c.width << "x" << c.height;
+        EXPECT_EQ(QueryEx(ExRecord(&input, nullptr, nullptr, nullptr)), c.alone)
+            << "EX " << layout << c.width << "x" << c.height;
     }
 }
 
@@ -289,7 +296,7 @@ TEST_F(ProposedFormat, SizeQueryAndBadInput) {
     EXPECT_EQ(std::memcmp(&output, &before, sizeof(output)), 0);
 }
 
-TEST_F(ProposedFormat, SameSizeRgb24CopiedFromTheInput) {
+TEST_F(ProposedFormat, SameSizeRgb24PlainHeader) {
     struct Case {
         DWORD layout;
         LONG width;
@@ -297,10 +304,9 @@ TEST_F(ProposedFormat, SameSizeRgb24CopiedFromTheInput) {
         DWORD sizeImage;
     };
     const Case cases[] = {
-        {FourccYuy2, 320, 240, 230400},   {FourccYuy2, 320, -240, 230400}, {FourccYuy2, 321, 240, 231120},
-        {FourccI420, 320, 240, 230400},   {FourccI420, 320, -240, 230400},
-        // Bitmap rows padded to 4 bytes for the even widths that are served;
-        // an odd width, never served, keeps its rows packed.
+        {FourccYuy2, 320, 240, 230400},   {FourccYuy2, 320, -240, 230400}, {FourccI420, 320, 240, 230400},
+        {FourccI420, 320, -240, 230400},
+        // Bitmap rows padded to 4 bytes.
         {FourccYuy2, 322, 240, 232320},   {FourccI420, 854, -480, 1230720}, {FourccYuy2, 2, 3, 24},
         // The product of the three wraps 32 bits; the size itself does not.
         {FourccYuy2, 65536, 10000, 1966080000u}, {FourccYuy2, 65536, 10922, 2147352576u},
@@ -325,41 +331,73 @@ TEST_F(ProposedFormat, SameSizeRgb24CopiedFromTheInput) {
         EXPECT_EQ(output.biSizeImage, c.sizeImage) << c.width << "x" << c.height;
         EXPECT_EQ(output.biXPelsPerMeter, 2835);
         EXPECT_EQ(output.biYPelsPerMeter, -7);
-        EXPECT_EQ(output.biClrUsed, 5u);
-        EXPECT_EQ(output.biClrImportant, 6u);
+        // A 24-bit bitmap has no colour table.
+        EXPECT_EQ(output.biClrUsed, 0u);
+        EXPECT_EQ(output.biClrImportant, 0u);
     }
 }
 
-TEST_F(ProposedFormat, OversizedImageGetsNoProposal) {
+// No proposal, and no size for one, for a frame no converter serves or an
+// image whose 24-bit byte count does not fit.
+TEST_F(ProposedFormat, UnservedOrOversizedImageGetsNoProposal) {
     struct Case {
+        DWORD layout;
         LONG width;
         LONG height;
     };
     // 2 x 300000000 packed would be 1.8e9 bytes, padded to 8 a row 2.4e9.
-    const Case cases[] = {{65536, 10923}, {65536, -10923}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MIN, 1},
-                          {2, 300000000}};
+    const Case cases[] = {
+        {FourccYuy2, 65536, 10923}, {FourccYuy2, 65536, -10923}, {FourccYuy2, INT_MAX, INT_MAX},
+        {FourccYuy2, INT_MIN, INT_MIN}, {FourccYuy2, INT_MIN, 1}, {FourccYuy2, 2, 300000000},
+        {FourccYuy2, 321, 240},     {FourccYuy2, 1, 1},          {FourccYuy2, 0, 4},
+        {FourccYuy2, -64, 48},      {FourccYuy2, 64, 0},         {FourccI420, 64, 3},
+        {FourccI420, 63, 4},        {FourccI420, 32762, 2},      {FourccI420, 2, 32768},
+    };
     for (const Case& c : cases) {
-        const BITMAPINFOHEADER input = Header(FourccYuy2, c.width, c.height, 16);
+        const BITMAPINFOHEADER input = Header(c.layout, c.width, c.height, 16);
         BITMAPINFOHEADER output;
         std::memset(&output, 0xAB, sizeof(output));
         const BITMAPINFOHEADER before = output;
+        EXPECT_EQ(Propose(&input, nullptr), ICERR_BADFORMAT) << c.width << "x" << c.height;
         EXPECT_EQ(Propose(&input, &output), ICERR_BADFORMAT) << c.width << "x" << c.height;
         EXPECT_EQ(std::memcmp(&output, &before, sizeof(output)), 0);
     }
 }
 
-// The proposal copies biSize whatever it says, and the query takes only 40.
-TEST_F(ProposedFormat, ExtendedInputHeaderYieldsARefusedProposal) {
-    BITMAPINFOHEADER input = Yuy2(320, 240);
-    input.biSize = 44;
-    BITMAPINFOHEADER output{};
-    ASSERT_EQ(Propose(&input, &output), ICERR_OK);
-    EXPECT_EQ(output.biSize, 44u);
-    EXPECT_EQ(instance.Query(&input, &output), ICERR_BADFORMAT);
-
-    input.biSize = 40;
-    ASSERT_EQ(Propose(&input, &output), ICERR_OK);
-    EXPECT_EQ(instance.Query(&input, &output), ICERR_OK);
+// Whatever the input header's version and colour table, the proposal is a
+// plain header that the query and the begin accept as it stands, into
+// which a frame converts.
+TEST_F(ProposedFormat, EveryProposalIsAccepted) {
+    struct Case {
+        DWORD layout;
+        DWORD biSize;
+        DWORD clrUsed;
+        LONG width;
+        LONG height;
+    };
+    const Case cases[] = {
+        {FourccYuy2, 40, 0, 320, 240},           {FourccYuy2, 44, 0, 322, 2},
+        {FourccYuy2, 108, 0, 64, 48},            {FourccI420, 124, 0, 854, 480},
+        {FourccYuy2, 40, 0x3FFFFFFF, 64, 48},    {FourccI420, 124, 0xFFFFFFFF, 8, 2},
+        {FourccYuy2, 124, 256, 2, 1},
+    };
+    for (const Case& c : cases) {
+        BITMAPINFOHEADER input = c.layout == FourccI420 ? I420(c.width, c.height) : Yuy2(c.width, c.height);
+        input.biSize = c.biSize;
+        input.biClrUsed = c.clrUsed;
+        input.biClrImportant = c.clrUsed;
+        BITMAPINFOHEADER proposal{};
+        ASSERT_EQ(Propose(&input, nullptr), 40) << c.biSize;
+        ASSERT_EQ(Propose(&input, &proposal), ICERR_OK) << c.biSize;
+        EXPECT_EQ(instance.Query(&input, &proposal), ICERR_OK) << c.biSize << " " << c.clrUsed;
+        ASSERT_EQ(instance.Begin(&input, &proposal), ICERR_OK) << c.biSize << " " << c.clrUsed;
+        const std::vector<std::uint8_t> source(input.biSizeImage, 0x80);
+        GuardedOutput picture(proposal.biSizeImage);
+        EXPECT_EQ(instance.Frame(&input, source.data(), &proposal, picture.data()), ICERR_OK) << c.biSize;
+        EXPECT_TRUE(picture.TailUntouched()) << c.biSize;
+        EXPECT_EQ(picture.FirstWrittenFrom(0), 0) << c.biSize;
+        EXPECT_EQ(instance.End(), ICERR_OK);
+    }
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 // scalar reference made of the same frames on the host, and the 24-bit
 // frames must stay close to ffmpeg's own BT.601 conversion.
 //
-//   avifile_decode_test <zodazi.dll> <media dir> <yuy2|i420> <width> <height>
+//   avifile_decode_test <zodazi.dll> <media dir> <yuy2|i420> <width> <height> [movie.avi]
 //
-// The media directory holds what tests/wine/make-test-avis.sh writes.
+// The media directory holds what tests/wine/make-test-avis.sh writes. A
+// movie given holds the same frames under other headers (a 124-byte format,
+// a colour count no 24-bit picture has): the proposal must still be one the
+// driver begins with, and the frames land where it says.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -144,8 +147,8 @@ int DecodeAll(PAVISTREAM stream, const Media& media, const Request& request) {
 
 int main(int argc, char** argv) {
     const char* program = "avifile_decode_test";
-    if (argc != 6) {
-        std::printf("usage: %s <zodazi.dll> <media dir> <yuy2|i420> <width> <height>\n", program);
+    if (argc != 6 && argc != 7) {
+        std::printf("usage: %s <zodazi.dll> <media dir> <yuy2|i420> <width> <height> [movie.avi]\n", program);
         return 2;
     }
     const std::string layoutName = argv[3];
@@ -158,7 +161,8 @@ int main(int argc, char** argv) {
     media.width = std::atoi(argv[4]);
     media.height = std::atoi(argv[5]);
     const std::string stem = std::string(argv[2]) + "/" + layoutName + "-" + argv[4] + "x" + argv[5];
-    winetest::SetCase(stem);
+    const std::string movie = argc == 7 ? argv[6] : stem + ".avi";
+    winetest::SetCase(movie);
     if (!LoadMedia(stem, media)) {
         std::printf("%s: the media files %s.* are missing or disagree in size\n", program, stem.c_str());
         return 2;
@@ -167,7 +171,7 @@ int main(int argc, char** argv) {
 
     AVIFileInit();
     PAVIFILE file = nullptr;
-    WT_CHECK_EQ(AVIFileOpenA(&file, winetest::WindowsPath(stem + ".avi").c_str(), OF_READ, nullptr), AVIERR_OK);
+    WT_CHECK_EQ(AVIFileOpenA(&file, winetest::WindowsPath(movie).c_str(), OF_READ, nullptr), AVIERR_OK);
     PAVISTREAM stream = nullptr;
     if (file) WT_CHECK_EQ(AVIFileGetStream(file, &stream, streamtypeVIDEO, 0), AVIERR_OK);
     if (stream) {
@@ -177,13 +181,13 @@ int main(int argc, char** argv) {
             if (media.layout == InputLayout::I420 &&
                 (request.kind == OutputLayout::Rgb565 || request.kind == OutputLayout::Yuy2))
                 continue;
-            winetest::SetCase(stem + ", " + request.name);
+            winetest::SetCase(movie + ", " + request.name);
             const int difference = DecodeAll(stream, media, request);
             if (difference > largest) largest = difference;
         }
-        winetest::SetCase(stem + ", against ffmpeg");
+        winetest::SetCase(movie + ", against ffmpeg");
         std::printf("%s: %ld frames of %s; RGB24 differs from ffmpeg's by at most %d (tolerance %d)\n", program,
-                    static_cast<long>(media.frames), stem.c_str(), largest, FfmpegTolerance);
+                    static_cast<long>(media.frames), movie.c_str(), largest, FfmpegTolerance);
         WT_CHECK(largest <= FfmpegTolerance);
         AVIStreamRelease(stream);
     }

@@ -6,10 +6,16 @@
 #           top-down rows; then movies it cannot play (missing, not an AVI,
 #           no video stream, a format the driver refuses), each answered
 #           with one line that names the file and the reason, and exit 3
+#   hostile headless, the movies make-hostile-movies.py makes from the two
+#           clips: headers in other words, indexes missing or wrong, counts
+#           that lie, files cut short or damaged, sizes no converter serves,
+#           files that are no movie; each gets the outcome its table gives:
+#           every frame equal to the reference's, the frames the file holds
+#           and how many are missing, or one line with the reason and exit 3
 #   window  on a virtual screen, in the isolated prefix: the movie shown in
 #           the player's window, whose last frame on screen equals the
 #           reference's decode of that frame, pixel for pixel
-# Usage: check-play.sh files|window zodazi_play.exe zodazi.dll media-folder screen_compare scratch-folder \
+# Usage: check-play.sh files|hostile|window zodazi_play.exe zodazi.dll media-folder screen_compare scratch-folder \
 #            <yuy2|i420>:<W>x<H>...
 # The media folder holds what make-test-avis.sh writes for each clip.
 set -euo pipefail
@@ -64,20 +70,50 @@ check_files() {
     echo "RIFF but not really" >"$out/text.avi"
     local movie reason
     while IFS='|' read -r movie reason; do
-        local status=0
-        play "$out/$movie" "$out/refused-" >"$out/refused.log" || status=$?
-        cat "$out/refused.log"
-        [ "$status" = 3 ] || fail "$movie: exit $status, not 3"
-        [ "$(wc -l <"$out/refused.log")" = 1 ] || fail "$movie: more than one line"
-        grep -qxF "zodazi_play: $out/$movie: $reason" "$out/refused.log" ||
-            grep -qx "zodazi_play: $out/$movie: $reason (.*)" "$out/refused.log" ||
-            fail "$movie: not the line expected: zodazi_play: $out/$movie: $reason"
+        expect_refusal "$out/$movie" "$reason"
     done <<EOF_CASES
-missing.avi|no such file
-text.avi|not an AVI file
+text.avi|is not an AVI file
 audio-only.avi|no video stream
-uyvy.avi|zodazi does not decode its video
+uyvy.avi|zodazi does not decode its video (UYVY 64x48, 16 bits a pixel) (ICERR_BADFORMAT)
 EOF_CASES
+}
+
+# expect_refusal MOVIE REASON: the player's exit 3 and its one line.
+expect_refusal() {
+    local status=0
+    play "$1" "$out/refused-" >"$out/refused.log" || status=$?
+    cat "$out/refused.log"
+    [ "$status" = 3 ] || fail "$1: exit $status, not 3"
+    [ "$(wc -l <"$out/refused.log")" = 1 ] || fail "$1: more than one line"
+    grep -qxF "zodazi_play: $1: $2" "$out/refused.log" || fail "$1: not the line expected: zodazi_play: $1: $2"
+}
+
+check_hostile() {
+    local movies=$out/movies name outcome expected line frame
+    wine_env "$zodazi_shared_prefix"
+    wine_prefix reuse
+    python3 "$(dirname "$0")/make-hostile-movies.py" "$movies" "$media/$1.avi" "$media/$2.avi"
+    while IFS='|' read -r name outcome expected; do
+        echo "--- $name: $outcome${expected:+: $expected}"
+        case $outcome in
+            refused) expect_refusal "$movies/$name" "$expected" ;;
+            every | partial)
+                play "$movies/$name" "$out/${name%.avi}-" >"$out/$name.log" || { cat "$out/$name.log"; fail "$name: the player failed"; }
+                cat "$out/$name.log"
+                line=$(tail -n 1 "$out/$name.log")
+                if [ "$outcome" = partial ]; then
+                    [[ $line == *": $expected, "*" fps "* ]] || fail "$name: not the frames expected: $expected"
+                    continue
+                fi
+                [[ $line == *": 5 of 5 frames, "*" fps "* ]] || fail "$name: not every frame decoded"
+                for frame in 0 2 4; do
+                    same_picture "$out/${name%.avi}-frame-000$frame.png" 0 0 "$expected" "$frame" ||
+                        fail "$name: frame $frame"
+                done
+                ;;
+            *) fail "$name: no outcome named $outcome" ;;
+        esac
+    done <"$movies/cases.txt"
 }
 
 check_window() {
@@ -110,6 +146,7 @@ check_window() {
 
 case $mode in
     files) check_files "$@" ;;
+    hostile) check_hostile "$@" ;;
     window) check_window "$@" ;;
     *) fail "unknown mode" ;;
 esac

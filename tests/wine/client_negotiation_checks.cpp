@@ -1,5 +1,6 @@
 // What the driver answers when a client asks about formats: the accepted and
-// refused pairs, the sizes it does not serve, and the format it proposes.
+// refused pairs, the sizes it does not serve, the format it proposes, and
+// the decoder a client locates for a size no converter serves.
 #include <cstring>
 
 #include "tests/wine/client_sections.h"
@@ -87,6 +88,18 @@ const QueryCase QueryCases[] = {
     {"I420 wider than its walk", I420, 32762, 2, BI_RGB, 24, 32762, 2, 40, ICERR_BADFORMAT},
     {"RGB24 image over 2 GiB", Yuy2, 40000, 20000, BI_RGB, 24, 40000, 20000, 40, ICERR_BADFORMAT},
     {"16-bit image of exactly 2 GiB", Yuy2, 65536, 16384, BI_RGB, 16, 65536, 16384, 40, ICERR_BADFORMAT},
+    // The same sizes asked about with the input alone.
+    {"YUY2 odd width alone", Yuy2, 63, 4, None, 0, 0, 0, 40, ICERR_BADFORMAT},
+    {"YUY2 1x1 alone", Yuy2, 1, 1, None, 0, 0, 0, 40, ICERR_BADFORMAT},
+    {"zero width alone", Yuy2, 0, 4, None, 0, 0, 0, 40, ICERR_BADFORMAT},
+    {"negative width alone", Yuy2, -64, 4, None, 0, 0, 0, 40, ICERR_BADFORMAT},
+    {"zero height alone", Yuy2, 64, 0, None, 0, 0, 0, 40, ICERR_BADFORMAT},
+    {"I420 odd height alone", I420, 64, 3, None, 0, 0, 0, 40, ICERR_BADFORMAT},
+    {"I420 odd width alone", I420, 63, 4, None, 0, 0, 0, 40, ICERR_BADFORMAT},
+    {"I420 wider than its walk alone", I420, 32762, 2, None, 0, 0, 0, 40, ICERR_BADFORMAT},
+    {"I420 higher than its walk alone", I420, 2, 32768, None, 0, 0, 0, 40, ICERR_BADFORMAT},
+    {"no output of exactly 2 GiB or less alone", Yuy2, 65536, 16384, None, 0, 0, 0, 40, ICERR_BADFORMAT},
+    {"a 16-bit output fits alone", Yuy2, 40000, 20000, None, 0, 0, 0, 40, ICERR_OK},
 };
 
 void CheckQueries(HIC decoder) {
@@ -136,21 +149,29 @@ struct ProposalCase {
     DWORD input;
     LONG width, height;
     DWORD inputSize;
+    DWORD clrUsed;
     LRESULT answer;
     DWORD sizeImage;
     LRESULT queryAnswer;  // for the proposal handed straight back
 };
 
 const ProposalCase ProposalCases[] = {
-    {"YUY2 320x240", Yuy2, 320, 240, 40, ICERR_OK, 230400, ICERR_OK},
-    {"I420 320x240", I420, 320, 240, 40, ICERR_OK, 230400, ICERR_OK},
-    {"YUY2 top-down", Yuy2, 320, -240, 40, ICERR_OK, 230400, ICERR_BADPARAM},
-    {"odd width, rows unpadded", Yuy2, 321, 240, 40, ICERR_OK, 231120, ICERR_BADFORMAT},
-    {"width 2 mod 4, rows padded to 4 bytes", Yuy2, 322, 240, 40, ICERR_OK, 232320, ICERR_OK},
-    {"I420 854x480, rows padded", I420, 854, 480, 40, ICERR_OK, 1230720, ICERR_OK},
-    {"44-byte input header", Yuy2, 320, 240, 44, ICERR_OK, 230400, ICERR_BADFORMAT},
-    {"YV12 input", mmioFOURCC('Y', 'V', '1', '2'), 320, 240, 40, ICERR_BADFORMAT, 0, ICERR_BADFORMAT},
-    {"size over 2 GiB", Yuy2, 40000, 20000, 40, ICERR_BADFORMAT, 0, ICERR_BADFORMAT},
+    {"YUY2 320x240", Yuy2, 320, 240, 40, 0, ICERR_OK, 230400, ICERR_OK},
+    {"I420 320x240", I420, 320, 240, 40, 0, ICERR_OK, 230400, ICERR_OK},
+    {"YUY2 top-down", Yuy2, 320, -240, 40, 0, ICERR_OK, 230400, ICERR_BADPARAM},
+    {"width 2 mod 4, rows padded to 4 bytes", Yuy2, 322, 240, 40, 0, ICERR_OK, 232320, ICERR_OK},
+    {"I420 854x480, rows padded", I420, 854, 480, 40, 0, ICERR_OK, 1230720, ICERR_OK},
+    // Header versions and colour tables of the input are not the proposal's.
+    {"44-byte input header", Yuy2, 320, 240, 44, 0, ICERR_OK, 230400, ICERR_OK},
+    {"108-byte input header", Yuy2, 64, 48, 108, 0, ICERR_OK, 9216, ICERR_OK},
+    {"124-byte input header", I420, 64, 48, 124, 0, ICERR_OK, 9216, ICERR_OK},
+    {"biClrUsed 0x3FFFFFFF", Yuy2, 64, 48, 40, 0x3FFFFFFF, ICERR_OK, 9216, ICERR_OK},
+    {"biClrUsed 0xFFFFFFFF", I420, 64, 48, 124, 0xFFFFFFFF, ICERR_OK, 9216, ICERR_OK},
+    {"YV12 input", mmioFOURCC('Y', 'V', '1', '2'), 320, 240, 40, 0, ICERR_BADFORMAT, 0, ICERR_BADFORMAT},
+    {"size over 2 GiB", Yuy2, 40000, 20000, 40, 0, ICERR_BADFORMAT, 0, ICERR_BADFORMAT},
+    {"odd width", Yuy2, 321, 240, 40, 0, ICERR_BADFORMAT, 0, ICERR_BADFORMAT},
+    {"negative width", Yuy2, -64, 48, 40, 0, ICERR_BADFORMAT, 0, ICERR_BADFORMAT},
+    {"I420 odd height", I420, 64, 3, 40, 0, ICERR_BADFORMAT, 0, ICERR_BADFORMAT},
 };
 
 void CheckProposals(HIC decoder) {
@@ -158,10 +179,10 @@ void CheckProposals(HIC decoder) {
         SetCase(std::string("ICDecompressGetFormat ") + c.name);
         HeaderBlock input = MakeHeader(c.input, 16, c.width, c.height, c.inputSize);
         input.header.biXPelsPerMeter = 2835;
+        input.header.biClrUsed = c.clrUsed;
         input.header.biClrImportant = 7;
-        // Asked for the size alone, the driver judges the input layout only.
-        const bool knownLayout = c.input == Yuy2 || c.input == I420;
-        WT_CHECK_EQ(ICDecompressGetFormatSize(decoder, &input.header), knownLayout ? 40 : ICERR_BADFORMAT);
+        // The size is given exactly when a proposal is.
+        WT_CHECK_EQ(ICDecompressGetFormatSize(decoder, &input.header), c.answer == ICERR_OK ? 40 : ICERR_BADFORMAT);
 
         HeaderBlock proposal;
         std::memset(&proposal, 0xCD, sizeof proposal);
@@ -172,7 +193,7 @@ void CheckProposals(HIC decoder) {
             continue;
         }
         const BITMAPINFOHEADER& p = proposal.header;
-        WT_CHECK_EQ(p.biSize, c.inputSize);
+        WT_CHECK_EQ(p.biSize, 40);
         WT_CHECK_EQ(p.biWidth, c.width);
         WT_CHECK_EQ(p.biHeight, c.height);
         WT_CHECK_EQ(p.biPlanes, 1);
@@ -180,13 +201,43 @@ void CheckProposals(HIC decoder) {
         WT_CHECK_EQ(p.biCompression, BI_RGB);
         WT_CHECK_EQ(p.biSizeImage, c.sizeImage);
         WT_CHECK_EQ(p.biXPelsPerMeter, 2835);
-        WT_CHECK_EQ(p.biClrImportant, 7);
+        WT_CHECK_EQ(p.biClrUsed, 0);
+        WT_CHECK_EQ(p.biClrImportant, 0);
         // Only the 40 bytes of the header are written, whatever biSize says.
         WT_CHECK(std::memcmp(proposal.extension, untouched.extension, sizeof proposal.extension) == 0);
 
-        // A client hands the proposal straight back; one that keeps an
-        // unusual header size or a width no converter serves is refused.
+        // A client hands the proposal straight back: only a top-down
+        // source, which no begin takes, is refused.
         WT_CHECK_EQ(ICDecompressQuery(decoder, &input.header, &proposal.header), c.queryAnswer);
+    }
+}
+
+// A client that locates a decoder for an input alone, or for the input and
+// an output, is not handed zodazi for a frame no converter serves.
+void CheckLocateUnservedSizes() {
+    struct Case {
+        const char* name;
+        InputLayout layout;
+        LONG width, height;
+        bool found;
+    };
+    const Case cases[] = {
+        {"YUY2 64x4", InputLayout::Yuy2, 64, 4, true},     {"YUY2 63x4", InputLayout::Yuy2, 63, 4, false},
+        {"YUY2 1x1", InputLayout::Yuy2, 1, 1, false},      {"YUY2 0x4", InputLayout::Yuy2, 0, 4, false},
+        {"YUY2 -64x4", InputLayout::Yuy2, -64, 4, false},  {"YUY2 64x0", InputLayout::Yuy2, 64, 0, false},
+        {"I420 64x4", InputLayout::I420, 64, 4, true},     {"I420 64x3", InputLayout::I420, 64, 3, false},
+        {"I420 63x4", InputLayout::I420, 63, 4, false},    {"I420 32762x2", InputLayout::I420, 32762, 2, false},
+        {"I420 2x32768", InputLayout::I420, 2, 32768, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool withOutput : {false, true}) {
+            SetCase(std::string("ICLocate ") + c.name + (withOutput ? " to RGB24" : " alone"));
+            BITMAPINFOHEADER input = InputHeader(c.layout, c.width, c.height);
+            OutputFormat output = OutputFormatFor(OutputLayout::Rgb24, c.width, c.height);
+            HIC located = ICLocate(ICTYPE_VIDEO, 0, &input, withOutput ? &output.header : nullptr, ICMODE_DECOMPRESS);
+            WT_CHECK_EQ(located != nullptr, c.found);
+            if (located) ICClose(located);
+        }
     }
 }
 
@@ -206,6 +257,7 @@ void CheckNegotiation(HIC decoder) {
     CheckExQueries(decoder);
     CheckProposals(decoder);
     CheckRefusedBegin(decoder);
+    CheckLocateUnservedSizes();
 }
 
 }  // namespace winetest

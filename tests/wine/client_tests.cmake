@@ -71,3 +71,28 @@ foreach(media ${avifile_media})
   set_tests_properties(avifile_${name} PROPERTIES
     FIXTURES_REQUIRED avifile_media TIMEOUT 60)
 endforeach()
+
+# The same frames under the headers players meet (108- and 124-byte
+# formats, colour counts that no 24-bit picture has, no image size), from
+# the player's hostile movies: AVIStreamGetFrame begins with the driver's
+# proposal and places the frame where that proposal says.
+set(avifile_hostile
+  v4-header:yuy2:322x240 v5-header:yuy2:322x240 v5-header-i420:i420:322x182 colours-0x3fffffff:yuy2:322x240
+  colours-0xffffffff:yuy2:322x240 size-image-0:yuy2:322x240)
+add_test(NAME avifile_hostile_media
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/wine/make-hostile-movies.py ${avifile_media_dir}/hostile
+          ${avifile_media_dir}/yuy2-322x240.avi ${avifile_media_dir}/i420-322x182.avi)
+set_tests_properties(avifile_hostile_media PROPERTIES
+  FIXTURES_REQUIRED avifile_media FIXTURES_SETUP avifile_hostile_media TIMEOUT 60)
+foreach(movie ${avifile_hostile})
+  string(REPLACE ":" ";" parts ${movie})
+  list(GET parts 0 name)
+  list(GET parts 1 layout)
+  list(GET parts 2 size)
+  string(REPLACE "x" ";" dimensions ${size})
+  add_test(NAME avifile_hostile_${name}
+    COMMAND avifile_decode_test ${zodazi_dll} ${avifile_media_dir} ${layout} ${dimensions}
+            ${avifile_media_dir}/hostile/${name}.avi)
+  set_tests_properties(avifile_hostile_${name} PROPERTIES
+    FIXTURES_REQUIRED "avifile_media;avifile_hostile_media" TIMEOUT 60)
+endforeach()

@@ -288,8 +288,9 @@ void CheckCase(HIC decoder, const HostileCase& c) {
         WT_CHECK(!m.output || m.output->SurroundingsIntact());
         WT_CHECK(!m.outputBits || m.outputBits->SurroundingsIntact());
     }
+    // The proposal is a plain header, whatever the input's biSize.
     if (c.call == Call::GetFormat && c.answer == ICERR_OK && m.output)
-        WT_CHECK_EQ(HeaderIn(m.output)->biSize, c.source.size);
+        WT_CHECK_EQ(HeaderIn(m.output)->biSize, sizeof(BITMAPINFOHEADER));
 
     // A refused frame leaves the sequence as it was; only a begin that
     // passed leaves an idle instance active.

@@ -1,0 +1,40 @@
+// A file read by offset, as the movie walker and the frame reader need it:
+// its size known up front, so that no read is sized from what the file
+// claims, and the small reads of chunk headers served from one block.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+namespace play {
+
+class FileBytes {
+public:
+    FileBytes() = default;
+    ~FileBytes();
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    // "" when the file is open for reading; otherwise why not, in words.
+    std::string Open(const std::string& path);
+    std::uint64_t Size() const { return size_; }
+
+    // Exactly `bytes` bytes from `offset` into `destination`; false when the
+    // file does not hold them or cannot be read.
+    bool Read(std::uint64_t offset, void* destination, std::size_t bytes) const;
+
+private:
+    bool ReadDirect(std::uint64_t offset, void* destination, std::size_t bytes) const;
+
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    std::uint64_t size_ = 0;
+    // The block that the last small read came from.
+    mutable std::vector<std::uint8_t> block_;
+    mutable std::uint64_t blockOffset_ = 0;
+};
+
+}  // namespace play
