@@ -237,7 +237,8 @@ take_over() {
 # must exit 0 with its verdict that the driver works and name what
 # uninstalling gives back, removed non-zero saying it is not installed. Its
 # report fits the console a double-click opens, the verdict last. Prints the
-# verdict, and everything on failure.
+# verdict and what it says uninstalling gives back, and everything on
+# failure.
 expect_check_verdict() {
     local state=$1 previous=$2 status=0 output verdict bits problem="" line
     shift 2
@@ -246,6 +247,7 @@ expect_check_verdict() {
     verdict=$(tail -n 1 <<<"$output")
     bits=$(sed -n 's/^zodazi-check [0-9.]*, \([0-9]*\)-bit: .*/\1/p' <<<"$output")
     echo "check-install: $mode: $*: exit $status, $verdict"
+    grep '^    uninstalling zodazi ' <<<"$output" || true
     # A line of 80 characters and its newline take two rows of the console.
     [[ $(wc -l <<<"$output") -le 22 ]] || problem="more than 22 lines"
     [[ $(awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' <<<"$output") -le 79 ]] ||
