@@ -72,7 +72,8 @@ setup::InputRegistration RegistrationOf(const zodazi::InputFormat& format) {
 std::string WhyNothingOpens(const zodazi::InputFormat& format, const setup::InputRegistration& registration) {
     const std::string handler = std::string("vidc.") + format.name;
     if (registration.zodazi) return "nothing: " + handler + " names zodazi.dll, which does not open";
-    if (registration.replaced) return "nothing: " + handler + " names " + setup::Printable(registration.replaced->driver);
+    if (registration.replaced)
+        return "nothing: " + handler + " names " + setup::Printable(registration.replaced->driver);
     return "nothing";
 }
 

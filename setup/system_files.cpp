@@ -32,13 +32,34 @@ std::wstring Wow64SystemFolder() {
 
 std::wstring Folder(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
 
+// The path's long form, lower-cased and without a closing backslash, to
+// compare two names of one folder.
+std::wstring LongPath(std::wstring path) {
+    while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    wchar_t longPath[MAX_PATH];
+    const DWORD length = GetLongPathNameW(path.c_str(), longPath, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) path.assign(longPath, length);
+    CharLowerBuffW(&path[0], static_cast<DWORD>(path.size()));
+    return path;
+}
+
+std::wstring OwnPath() {
+    wchar_t self[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(self, length) : std::wstring();
+}
+
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
 
 std::vector<std::wstring> DriverPaths() {
-    if (!Is64BitWindows()) return {SystemFolder() + L"\\zodazi.dll"};
-    return {NativeSystemFolder() + L"\\zodazi.dll", Wow64SystemFolder() + L"\\zodazi.dll"};
+    const std::vector<std::wstring> folders = Is64BitWindows()
+                                                  ? std::vector<std::wstring>{NativeSystemFolder(), Wow64SystemFolder()}
+                                                  : std::vector<std::wstring>{SystemFolder()};
+    std::vector<std::wstring> paths;
+    for (const std::wstring& folder : folders) paths.push_back(folder.empty() ? folder : folder + L"\\zodazi.dll");
+    return paths;
 }
 
 Removal RemoveFile(const std::wstring& path) {
@@ -46,14 +67,17 @@ Removal RemoveFile(const std::wstring& path) {
     return MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? Removal::AtRestart : Removal::Failed;
 }
 
+bool RunsFrom(const std::wstring& folder) {
+    const std::wstring program = OwnPath();
+    return !program.empty() && !folder.empty() && LongPath(Folder(program)) == LongPath(folder);
+}
+
 bool RemoveOwnFolder(const std::vector<std::wstring>& files, std::vector<std::string>& report) {
-    wchar_t self[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
+    const std::wstring program = OwnPath();
+    if (program.empty()) {
         report.push_back("could not find the folder this uninstaller runs from");
         return false;
     }
-    const std::wstring program(self, length);
     const std::wstring folder = Folder(program);
     bool removed = true;
     for (const std::wstring& file : files) {

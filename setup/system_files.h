@@ -8,7 +8,7 @@
 namespace setup {
 
 // zodazi.dll in the system folder of each view's programs, the 64-bit
-// programs' first.
+// programs' first; "" for a folder the system did not name.
 std::vector<std::wstring> DriverPaths();
 
 enum class Removal { Gone, AtRestart, Failed };
@@ -16,6 +16,9 @@ enum class Removal { Gone, AtRestart, Failed };
 // Deletes the file; one in use (a player has loaded the DLL) is marked for
 // deletion when Windows restarts.
 Removal RemoveFile(const std::wstring& path);
+
+// Whether this program runs from the folder (any name of it).
+bool RunsFrom(const std::wstring& folder);
 
 // Removes the files named, this program itself and the folder it runs from,
 // when nothing else is in it. A running program cannot be deleted but can

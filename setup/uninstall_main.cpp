@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ bool GiveBackRegistrations(std::vector<std::string>& report) {
 bool RemoveDrivers(std::vector<std::string>& report) {
     bool done = true;
     for (const std::wstring& path : setup::DriverPaths()) {
+        if (path.empty()) {
+            report.push_back("could not find a system folder: zodazi.dll may be left in it");
+            done = false;
+            continue;
+        }
         switch (setup::RemoveFile(path)) {
             case setup::Removal::Gone:
                 break;
@@ -81,8 +87,22 @@ bool RemoveDrivers(std::vector<std::string>& report) {
     return done;
 }
 
+// The installed-programs entry lives in the native view.
+setup::WindowsRegistryView ProgramsEntryView() {
+    return setup::WindowsRegistryView(setup::Is64BitWindows() ? KEY_WOW64_64KEY : 0);
+}
+
+// Where the setup program installed zodazi, from its installed-programs
+// entry; "" when there is none.
+std::wstring InstallFolder() {
+    std::optional<setup::RegistryValue> location;
+    if (ProgramsEntryView().Read(ProgramsEntryKey, u"InstallLocation", location) != 0 || !location) return L"";
+    const std::optional<std::u16string> text = setup::TextOf(*location);
+    return text ? std::wstring(text->begin(), text->end()) : L"";
+}
+
 bool RemoveProgramsEntry(std::vector<std::string>& report) {
-    setup::WindowsRegistryView native(setup::Is64BitWindows() ? KEY_WOW64_64KEY : 0);
+    setup::WindowsRegistryView native = ProgramsEntryView();
     if (const long status = native.DeleteKey(ProgramsEntryKey)) {
         report.push_back("could not delete HKLM\\" + setup::Printable(ProgramsEntryKey) + " (error " +
                          std::to_string(status) + ")");
@@ -96,6 +116,15 @@ bool RemoveProgramsEntry(std::vector<std::string>& report) {
 bool Uninstall(std::vector<std::string>& report) {
     if (!GiveBackRegistrations(report)) return false;
     const bool drivers = RemoveDrivers(report);
+    // A copy of the uninstaller elsewhere deletes no file beside it, and
+    // leaves the entry to the uninstaller it names.
+    const std::wstring installFolder = InstallFolder();
+    if (!setup::RunsFrom(installFolder)) {
+        report.push_back("left " + (installFolder.empty() ? std::string("the install folder")
+                                                           : setup::PrintablePath(installFolder)) +
+                         " and its entry in the installed programs: this is not the uninstaller installed there");
+        return false;
+    }
     const bool entry = RemoveProgramsEntry(report);
     return setup::RemoveOwnFolder(FolderFiles, report) && drivers && entry;
 }

@@ -59,7 +59,8 @@ long WindowsRegistryView::Write(const std::u16string& key, const std::u16string&
     LSTATUS status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, Wide(key), 0, nullptr, 0, KEY_SET_VALUE | viewFlag_,
                                      nullptr, &handle, nullptr);
     if (status != ERROR_SUCCESS) return status;
-    status = RegSetValueExW(handle, Wide(name), 0, value.type, value.data.data(), static_cast<DWORD>(value.data.size()));
+    status = RegSetValueExW(handle, Wide(name), 0, value.type, value.data.data(),
+                            static_cast<DWORD>(value.data.size()));
     RegCloseKey(handle);
     return status;
 }

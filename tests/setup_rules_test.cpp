@@ -238,8 +238,9 @@ TEST(SetupRules, TheReportsNameTheReplacedDecoders) {
 
     std::vector<std::string> installed;
     ASSERT_TRUE(Install(registry, &installed));
-    EXPECT_EQ(installed, (std::vector<std::string>{"64-bit programs, YUY2: zodazi in place of Microsoft YUV (msyuv.dll)",
-                                                   "64-bit programs, I420: zodazi, where no decoder was"}));
+    EXPECT_EQ(installed,
+              (std::vector<std::string>{"64-bit programs, YUY2: zodazi in place of Microsoft YUV (msyuv.dll)",
+                                        "64-bit programs, I420: zodazi, where no decoder was"}));
     const std::vector<setup::InputRegistration> after = setup::Registrations(registry);
     EXPECT_TRUE(after[0].zodazi && after[1].zodazi);
     ASSERT_TRUE(after[0].replaced.has_value());

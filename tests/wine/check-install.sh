@@ -253,7 +253,8 @@ expect_check_verdict() {
     [[ $(awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' <<<"$output") -le 79 ]] ||
         problem="a line wider than 79 columns"
     if [[ $state == installed ]]; then
-        [[ $status == 0 && $verdict == "zodazi-check: zodazi is installed for $bits-bit programs and decodes right." ]] ||
+        [[ $status == 0 &&
+            $verdict == "zodazi-check: zodazi is installed for $bits-bit programs and decodes right." ]] ||
             problem="not the verdict of a driver installed"
         if [[ $previous == planted ]]; then
             for line in "    uninstalling zodazi gives back Previous YUV Decoder, $bits-bit (prevyuv$bits.dll)" \
