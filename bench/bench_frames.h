@@ -5,8 +5,11 @@
 #include <cstdint>
 
 #include "bench/aligned_buffer.h"
+#include "kernels/layouts.h"
 
 namespace zodazi_bench {
+
+using zodazi::InputLayout;
 
 struct BenchFrames {
     BenchFrames(int width, int height);
@@ -17,6 +20,15 @@ struct BenchFrames {
     AlignedBuffer yuy2;
     // Luma, then Cb, then Cr, w·h·3/2 bytes.
     AlignedBuffer i420;
+
+    // The frame of an input layout.
+    const AlignedBuffer& Of(InputLayout input) const {
+        switch (input) {
+            case InputLayout::Yuy2: return yuy2;
+            case InputLayout::I420: return i420;
+        }
+        return yuy2;
+    }
 
     const std::uint8_t* Luma() const { return i420.data(); }
     const std::uint8_t* Cb() const { return i420.data() + LumaSize(); }

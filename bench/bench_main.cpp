@@ -37,7 +37,7 @@ namespace {
 struct SizeBuffers {
     explicit SizeBuffers(const FrameSize& size)
         : frames(size.width, size.height),
-          destination(OutputFrameBytes(OutputLayout::Bgra32, size.width, size.height)),
+          destination(BgraFrameBytes(size.width, size.height)),
           copySource(TrafficRange(size).second / 2) {}
 
     // Bytes read plus written by one call of the conversion that moves the
@@ -53,9 +53,10 @@ struct SizeBuffers {
     }
 
     static std::size_t Footprint(const FrameSize& size) {
-        return InputFrameBytes(InputLayout::Yuy2, size.width, size.height) +
-               InputFrameBytes(InputLayout::I420, size.width, size.height) +
-               OutputFrameBytes(OutputLayout::Bgra32, size.width, size.height) + TrafficRange(size).second / 2;
+        std::size_t sources = 0;
+        for (const zodazi::InputFormat& input : zodazi::InputFormats)
+            sources += InputFrameBytes(input.layout, size.width, size.height);
+        return sources + BgraFrameBytes(size.width, size.height) + TrafficRange(size).second / 2;
     }
 
     BenchFrames frames;
@@ -94,8 +95,7 @@ void AddOurs(const Conversion& conversion, Orientation orientation, const Buffer
         auto session = std::make_shared<DriverSession>(conversion, orientation, width, height, cpuLevel);
         std::vector<std::function<void()>> converterRuns, driverRuns;
         for (const auto& set : sets) {
-            const std::uint8_t* source =
-                conversion.input == InputLayout::Yuy2 ? set->frames.yuy2.data() : set->frames.i420.data();
+            const std::uint8_t* source = set->frames.Of(conversion.input).data();
             std::uint8_t* destination = set->destination.data();
             converterRuns.push_back([=]() { converter(*kernels, source, destination, sourceSize, width, height); });
             driverRuns.push_back([=]() { session->Frame(source, destination); });
@@ -117,7 +117,7 @@ void AddPeers(const Conversion& conversion, Orientation orientation, const Buffe
         routesBySet.push_back(PeerRoutes(conversion, orientation, set->frames, set->destination.data()));
     for (std::size_t i = 0; i < routesBySet.front().size(); ++i) {
         const PeerRoute& route = routesBySet.front()[i];
-        const double bytes = sourceBytes + static_cast<double>(OutputFrameBytes(route.layout, width, height));
+        const double bytes = sourceBytes + static_cast<double>(RouteFrameBytes(route, width, height));
         const std::string label = route.detail.empty() ? route.name : route.name + " (" + route.detail + ")";
         std::vector<std::function<void()>> runs;
         for (auto& routes : routesBySet) runs.push_back(std::move(routes[i].run));

@@ -11,16 +11,6 @@ namespace zodazi_bench {
 
 namespace {
 
-OutputLayout BenchLayout(zodazi::OutputLayout output) {
-    switch (output) {
-        case zodazi::OutputLayout::Rgb24: return OutputLayout::Rgb24;
-        case zodazi::OutputLayout::Rgb555: return OutputLayout::Rgb555;
-        case zodazi::OutputLayout::Rgb565: return OutputLayout::Rgb565;
-        case zodazi::OutputLayout::Yuy2: break;
-    }
-    return OutputLayout::Yuy2;
-}
-
 // The conversion table's rows as the library opens instances (the quirk's
 // rows are the same converters), one a pair of layouts, named by them.
 std::vector<const zodazi::Conversion*> BottomUpRows() {
@@ -45,9 +35,9 @@ const std::vector<Conversion>& Conversions() {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const zodazi::Conversion& bottomUp = *rows[i];
             const zodazi::Conversion& topDown = *zodazi::FindConversion(bottomUp.input, bottomUp.output, false);
-            all.push_back({names[i].c_str(), bottomUp.input, BenchLayout(bottomUp.output), bottomUp.bitCount,
+            all.push_back({names[i].c_str(), bottomUp.input, bottomUp.output, bottomUp.bitCount,
                            bottomUp.compression, zodazi::ConverterOf(bottomUp), zodazi::ConverterOf(topDown),
-                           bottomUp.output == zodazi::OutputLayout::Yuy2});
+                           zodazi::Copies(bottomUp.input, bottomUp.output), bottomUp.processWideState});
         }
         return all;
     }();
@@ -76,12 +66,16 @@ zodazi::FrameConverter ConverterFor(const Conversion& conversion, Orientation or
 const char* LevelName(zodazi::CpuLevel level) { return zodazi::CpuLevelName(level); }
 
 std::size_t InputFrameBytes(InputLayout input, int width, int height) {
-    return zodazi::FormatOf(input).FrameBytes(width, height);
+    return static_cast<std::size_t>(zodazi::FormatOf(input).FrameBytes(width, height));
 }
 
 std::size_t OutputFrameBytes(OutputLayout output, int width, int height) {
-    const int pixelBytes = output == OutputLayout::Bgra32 ? 4 : output == OutputLayout::Rgb24 ? 3 : 2;
-    return static_cast<std::size_t>(zodazi::BitmapRowBytes(pixelBytes, width)) * static_cast<std::size_t>(height);
+    return static_cast<std::size_t>(zodazi::BitmapRowBytes(zodazi::PixelBytes(output), width)) *
+           static_cast<std::size_t>(height);
+}
+
+std::size_t BgraFrameBytes(int width, int height) {
+    return static_cast<std::size_t>(4) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
 
 }  // namespace zodazi_bench

@@ -14,11 +14,7 @@
 namespace zodazi_bench {
 
 using zodazi::InputLayout;
-
-// Memory layouts as our output and the peers' outputs are compared: RGB24 is
-// blue, green, red bytes; the 16-bit ones are little-endian words; Bgra32 is
-// the 4-byte blue, green, red, alpha of the peers' intermediate.
-enum class OutputLayout { Rgb24, Rgb555, Rgb565, Yuy2, Bgra32 };
+using zodazi::OutputLayout;
 
 enum class Orientation { BottomUp, TopDown };
 
@@ -33,6 +29,8 @@ struct Conversion {
     // The YUY2 copy: one converter for both orientations, measured against
     // memcpy and no peer.
     bool copy;
+    // Its working record is written under the conversion lock.
+    bool processWideState;
 };
 
 const std::vector<Conversion>& Conversions();
@@ -48,9 +46,11 @@ zodazi::FrameConverter ConverterFor(const Conversion& conversion, Orientation or
 
 const char* LevelName(zodazi::CpuLevel level);
 
-// Whole frames, the output's in bitmap rows; the output also counts the
-// peers' intermediate layout.
+// Whole frames, the output's in bitmap rows.
 std::size_t InputFrameBytes(InputLayout input, int width, int height);
 std::size_t OutputFrameBytes(OutputLayout output, int width, int height);
+// The 4-byte blue, green, red, alpha pixels of the peers' intermediate, the
+// widest any route writes.
+std::size_t BgraFrameBytes(int width, int height);
 
 }  // namespace zodazi_bench

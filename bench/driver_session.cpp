@@ -20,13 +20,13 @@ void Require(LRESULT answer, const char* step) {
 
 DriverSession::DriverSession(const Conversion& conversion, Orientation orientation, int width, int height,
                              zodazi::CpuLevel level) {
-    const bool yuy2 = conversion.input == InputLayout::Yuy2;
+    const zodazi::InputFormat& input = zodazi::FormatOf(conversion.input);
     sourceHeader.biSize = sizeof(BITMAPINFOHEADER);
     sourceHeader.biWidth = width;
     sourceHeader.biHeight = height;
     sourceHeader.biPlanes = 1;
-    sourceHeader.biBitCount = yuy2 ? 16 : 12;
-    sourceHeader.biCompression = yuy2 ? zodazi::FourccYuy2 : zodazi::FourccI420;
+    sourceHeader.biBitCount = static_cast<WORD>(input.bitsPerPixel);
+    sourceHeader.biCompression = input.fourcc;
     sourceHeader.biSizeImage = static_cast<DWORD>(InputFrameBytes(conversion.input, width, height));
 
     destinationHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "bench/bench_frames.h"
@@ -38,18 +39,24 @@ struct Rgb {
 
 // The channels as written, at 8-bit scale (the fields of 16-bit words
 // shifted back up, their dropped bits zero).
+// The copy's bytes are compared as they are, never as pixels.
 Rgb PixelOf(OutputLayout layout, const std::uint8_t* pixels, std::size_t index) {
-    if (layout == OutputLayout::Rgb24) {
-        const std::uint8_t* pixel = pixels + 3 * index;
-        return {pixel[2], pixel[1], pixel[0]};
+    const std::uint8_t* pixel = pixels + static_cast<std::size_t>(zodazi::PixelBytes(layout)) * index;
+    const int word = pixel[0] | pixel[1] << 8;
+    switch (layout) {
+        case OutputLayout::Rgb24: return {pixel[2], pixel[1], pixel[0]};
+        case OutputLayout::Rgb555: return {((word >> 10) & 0x1F) << 3, ((word >> 5) & 0x1F) << 3, (word & 0x1F) << 3};
+        case OutputLayout::Rgb565: return {(word >> 11) << 3, ((word >> 5) & 0x3F) << 2, (word & 0x1F) << 3};
+        case OutputLayout::Yuy2: break;
     }
-    if (layout == OutputLayout::Bgra32) {
-        const std::uint8_t* pixel = pixels + 4 * index;
-        return {pixel[2], pixel[1], pixel[0]};
-    }
-    const int word = pixels[2 * index] | pixels[2 * index + 1] << 8;
-    if (layout == OutputLayout::Rgb565) return {(word >> 11) << 3, ((word >> 5) & 0x3F) << 2, (word & 0x1F) << 3};
-    return {((word >> 10) & 0x1F) << 3, ((word >> 5) & 0x1F) << 3, (word & 0x1F) << 3};
+    throw std::logic_error("the copy's bytes have no pixels to compare");
+}
+
+// A route's pixel: of our layout, or of the peers' 4-byte intermediate.
+Rgb RoutePixelOf(const PeerRoute& route, const std::uint8_t* pixels, std::size_t index) {
+    if (!route.reference) return PixelOf(route.layout, pixels, index);
+    const std::uint8_t* pixel = pixels + 4 * index;
+    return {pixel[2], pixel[1], pixel[0]};
 }
 
 // How a peer's output compares with ours, as one table cell.
@@ -61,13 +68,13 @@ struct Verdict {
 Verdict ComparePeer(const Conversion& conversion, const std::vector<std::uint8_t>& ours, const PeerRoute& route,
                     const AlignedBuffer& theirs, std::size_t pixels) {
     std::string notes;
-    const std::size_t frameBytes = OutputFrameBytes(route.layout, 1, 1) * pixels;
+    const std::size_t frameBytes = RouteFrameBytes(route, 1, 1) * pixels;
     std::size_t past = 0;
     for (std::size_t i = theirs.size(); i > frameBytes && !past; --i)
         if (theirs.data()[i - 1] != Unwritten) past = i - frameBytes;
     if (past) notes += ", WRITES " + std::to_string(past) + " bytes past the frame";
 
-    if (conversion.output == OutputLayout::Yuy2) {
+    if (conversion.copy) {
         const bool same = std::memcmp(theirs.data(), ours.data(), ours.size()) == 0;
         return {same && !past, (same ? "identical" : "DIFFERENT bytes") + notes};
     }
@@ -77,12 +84,12 @@ Verdict ComparePeer(const Conversion& conversion, const std::vector<std::uint8_t
     std::size_t topBitSet = 0;
     for (std::size_t i = 0; i < pixels; ++i) {
         const Rgb a = PixelOf(conversion.output, ours.data(), i);
-        const Rgb b = PixelOf(route.layout, theirs.data(), i);
+        const Rgb b = RoutePixelOf(route, theirs.data(), i);
         for (const int difference : {a.red - b.red, a.green - b.green, a.blue - b.blue}) {
             largest = std::max(largest, std::abs(difference));
             total += std::abs(difference);
         }
-        if (route.layout == OutputLayout::Rgb555) topBitSet += theirs.data()[2 * i + 1] >> 7;
+        if (!route.reference && route.layout == OutputLayout::Rgb555) topBitSet += theirs.data()[2 * i + 1] >> 7;
     }
     const double mean = static_cast<double>(total) / (3.0 * static_cast<double>(pixels));
     // Ours keep bit 15 of 5-5-5 words clear.
@@ -99,7 +106,7 @@ Verdict CheckOurs(const Conversion& conversion, Orientation orientation, const B
                   const std::vector<std::uint8_t>& expected) {
     const int width = frames.width;
     const int height = frames.height;
-    const std::uint8_t* source = conversion.input == InputLayout::Yuy2 ? frames.yuy2.data() : frames.i420.data();
+    const std::uint8_t* source = frames.Of(conversion.input).data();
     const std::int32_t sourceSize = static_cast<std::int32_t>(InputFrameBytes(conversion.input, width, height));
     std::vector<std::uint8_t> output(expected.size());
     const int best = static_cast<int>(zodazi::DetectedCpuLevel());
@@ -133,7 +140,7 @@ bool CheckOutputs(const std::vector<FrameSize>& sizes, std::ostream& out) {
         const int width = widths[column];
         const BenchFrames frames(width, CheckHeight);
         const std::size_t pixels = static_cast<std::size_t>(width) * CheckHeight;
-        AlignedBuffer peerOutput(OutputFrameBytes(OutputLayout::Bgra32, width, CheckHeight));
+        AlignedBuffer peerOutput(BgraFrameBytes(width, CheckHeight));
         std::size_t row = 0;
         auto cell = [&](const Conversion& conversion, Orientation orientation, const std::string& route,
                         const Verdict& verdict) {
@@ -145,8 +152,7 @@ bool CheckOutputs(const std::vector<FrameSize>& sizes, std::ostream& out) {
         };
         for (const Conversion& conversion : Conversions()) {
             for (const Orientation orientation : OrientationsOf(conversion)) {
-                const std::uint8_t* source =
-                    conversion.input == InputLayout::Yuy2 ? frames.yuy2.data() : frames.i420.data();
+                const std::uint8_t* source = frames.Of(conversion.input).data();
                 std::vector<std::uint8_t> expected(OutputFrameBytes(conversion.output, width, CheckHeight));
                 ConverterFor(conversion, orientation)(
                     zodazi::SelectKernels(zodazi::CpuLevel::Scalar), source, expected.data(),

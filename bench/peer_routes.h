@@ -16,8 +16,9 @@ struct PeerRoute {
     std::string name;
     // What varies with the frame size, such as libyuv's strip height.
     std::string detail;
-    // What the route writes; a reference route writes another layout than
-    // the conversion's and is timed but not compared against.
+    // What the route writes: our layout, or for a reference route the 4-byte
+    // blue, green, red, alpha of the peers' intermediate, timed and compared
+    // by colour only.
     OutputLayout layout;
     bool reference;
     // Converts `frames` into the destination given to PeerRoutes, which must
@@ -25,7 +26,12 @@ struct PeerRoute {
     std::function<void()> run;
 };
 
+// The peers' routes for a conversion; throws for a conversion that has none,
+// so that no conversion is timed against another's peers.
 std::vector<PeerRoute> PeerRoutes(const Conversion& conversion, Orientation orientation, const BenchFrames& frames,
                                   std::uint8_t* destination);
+
+// The bytes a route writes for a frame.
+std::size_t RouteFrameBytes(const PeerRoute& route, int width, int height);
 
 }  // namespace zodazi_bench

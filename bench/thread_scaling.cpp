@@ -26,7 +26,7 @@ struct Worker {
         : session(conversion, Orientation::BottomUp, frames.width, frames.height, zodazi::DetectedCpuLevel()),
           source(InputFrameBytes(conversion.input, frames.width, frames.height)),
           destination(OutputFrameBytes(conversion.output, frames.width, frames.height)) {
-        const AlignedBuffer& frame = conversion.input == InputLayout::Yuy2 ? frames.yuy2 : frames.i420;
+        const AlignedBuffer& frame = frames.Of(conversion.input);
         std::copy(frame.data(), frame.data() + source.size(), source.data());
     }
 
@@ -105,8 +105,7 @@ void RunThreadScaling(const BenchOptions& options, std::ostream& out) {
         const double single = SpreadOf(results[c][0]).median;
         for (std::size_t n = 0; n < counts.size(); ++n) {
             const Spread spread = SpreadOf(results[c][n]);
-            const bool shared = conversions[c]->input == InputLayout::I420 &&
-                                conversions[c]->output == OutputLayout::Rgb24;
+            const bool shared = conversions[c]->processWideState;
             table.Add({conversions[c]->name, std::to_string(counts[n]), Fixed(spread.median, 0),
                        Fixed(spread.low, 0) + "-" + Fixed(spread.high, 0), Fixed(spread.median / single, 2),
                        shared ? "record under the lock, walk outside it" : "state per call"});

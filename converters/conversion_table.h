@@ -1,74 +1,23 @@
-// Every conversion the driver performs, one row each, and the input layouts
-// it reads: the one statement of them that the query's pair check, the
-// choice of converter, the size limits, the FOURCC of each layout and every
-// test, benchmark and Windows test expectation read. A new conversion is a
-// row here plus its row kernels.
+// Every conversion the driver performs and the input layouts it reads: the
+// one statement of them that the query's pair check, the choice of converter,
+// the size limits, the FOURCC of each layout and every test, benchmark and
+// Windows test expectation read. A new conversion is a line here, and a row
+// kernel of its pair of layouts if it has none yet (kernels/kernel_table.h).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "converters/bitmap_rows.h"
 #include "kernels/kernel_table.h"
+#include "kernels/layouts.h"
 
 namespace zodazi {
-
-// FOURCCs as 32-bit little-endian integers, compared exactly.
-constexpr std::uint32_t FourccYuy2 = 0x32595559;
-constexpr std::uint32_t FourccI420 = 0x30323449;
 
 // The platform's uncompressed output compressions.
 constexpr std::uint32_t CompressionRgb = 0;        // BI_RGB
 constexpr std::uint32_t CompressionBitfields = 3;  // BI_BITFIELDS
-
-enum class InputLayout { Yuy2, I420 };
-
-// An input layout: its FOURCC, how many bits a pixel its frames hold, and
-// the frame sizes its walk serves. A YUY2 pair of pixels shares its chroma,
-// so widths are even; an I420 chroma sample serves a 2x2 block, and its walk
-// reads width and height as signed 16-bit values.
-struct InputFormat {
-    InputLayout layout;
-    std::uint32_t fourcc;
-    const char* name;
-    int bitsPerPixel;
-    int heightMultiple;
-    std::int32_t maxWidth;
-    std::int32_t maxHeight;
-
-    // `rows` is the absolute height.
-    constexpr bool Serves(std::int64_t width, std::int64_t rows) const {
-        return width > 0 && rows > 0 && width % 2 == 0 && rows % heightMultiple == 0 && width <= maxWidth &&
-               rows <= maxHeight;
-    }
-    // A whole frame of the layout, in bytes.
-    constexpr std::size_t FrameBytes(std::int32_t width, std::int32_t rows) const {
-        return static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * bitsPerPixel / 8;
-    }
-};
-
-inline constexpr InputFormat InputFormats[] = {
-    {InputLayout::Yuy2, FourccYuy2, "YUY2", 16, 1, INT32_MAX, INT32_MAX},
-    {InputLayout::I420, FourccI420, "I420", 12, 2, 32760, 32766},
-};
-
-// The input layout a header's biCompression names, or null.
-constexpr const InputFormat* InputFormatOf(std::uint32_t compression) {
-    for (const InputFormat& format : InputFormats)
-        if (format.fourcc == compression) return &format;
-    return nullptr;
-}
-
-constexpr const InputFormat& FormatOf(InputLayout layout) { return InputFormats[static_cast<int>(layout)]; }
-
-// What a conversion writes: 24-bit blue-green-red, 16-bit words of 5-5-5 or
-// 5-6-5, or the YUY2 source bytes unchanged.
-enum class OutputLayout { Rgb24, Rgb555, Rgb565, Yuy2 };
-
-// By OutputLayout.
-inline constexpr const char* OutputNames[] = {"RGB24", "RGB555", "RGB565", "YUY2"};
-
-constexpr const char* NameOf(OutputLayout output) { return OutputNames[static_cast<int>(output)]; }
 
 // Bottom-up for a positive output height, top-down otherwise; the copy
 // serves either.
@@ -78,24 +27,43 @@ enum class Orientation { BottomUp, TopDown, Either };
 // adapter 16-bit BI_BITFIELDS output is written 5-5-5.
 enum class Quirk { Any, Clear, Set };
 
-struct Conversion {
-    const char* name;
+// A conversion as it is given: the output header that asks for it, what it
+// writes, and what it writes while the adapter quirk is set (the same but
+// for the one pair the quirk changes). Each becomes a row per orientation
+// and quirk state it serves.
+struct ConversionLine {
     InputLayout input;
-    // The output header that asks for it.
+    std::uint32_t compression;
+    std::uint16_t bitCount;
+    OutputLayout output;
+    OutputLayout quirkOutput;
+    // The one conversion that keeps its working state in a process-wide
+    // record, written under the conversion lock.
+    bool processWideState;
+};
+
+inline constexpr ConversionLine ConversionLines[] = {
+    {InputLayout::Yuy2, CompressionRgb, 24, OutputLayout::Rgb24, OutputLayout::Rgb24, false},
+    {InputLayout::Yuy2, CompressionRgb, 16, OutputLayout::Rgb555, OutputLayout::Rgb555, false},
+    {InputLayout::Yuy2, CompressionBitfields, 16, OutputLayout::Rgb565, OutputLayout::Rgb555, false},
+    {InputLayout::Yuy2, FourccYuy2, 16, OutputLayout::Yuy2, OutputLayout::Yuy2, false},
+    {InputLayout::I420, CompressionRgb, 24, OutputLayout::Rgb24, OutputLayout::Rgb24, true},
+    {InputLayout::I420, CompressionRgb, 16, OutputLayout::Rgb555, OutputLayout::Rgb555, false},
+};
+
+// One converter: a conversion in one orientation and quirk state.
+struct Conversion {
+    // Its code name, such as Yuy2ToRgb24BottomUp; the copy is CopyFrame.
+    char name[32];
+    InputLayout input;
     std::uint32_t compression;
     std::uint16_t bitCount;
     Quirk quirk;
     OutputLayout output;
     Orientation orientation;
-    // The row kernel, of the input's kind; the copy's copies the frame's
-    // bytes.
-    Yuy2RowFn KernelTable::*yuy2Row;
-    I420RowPairFn KernelTable::*i420Rows;
-    // The one conversion that keeps its working state in a process-wide
-    // record, written under the conversion lock.
     bool processWideState;
 
-    constexpr int PixelBytes() const { return bitCount / 8; }
+    constexpr int PixelBytes() const { return zodazi::PixelBytes(output); }
     constexpr bool BottomUp() const { return orientation == Orientation::BottomUp; }
     // A whole output frame: bitmap rows padded to a multiple of 4 bytes (the
     // copy's 2-byte pixels of an even width need no padding).
@@ -104,36 +72,95 @@ struct Conversion {
     }
 };
 
-inline constexpr Conversion Conversions[] = {
-    {"Yuy2ToRgb24BottomUp", InputLayout::Yuy2, CompressionRgb, 24, Quirk::Any, OutputLayout::Rgb24,
-     Orientation::BottomUp, &KernelTable::yuy2ToRgb24, nullptr, false},
-    {"Yuy2ToRgb24TopDown", InputLayout::Yuy2, CompressionRgb, 24, Quirk::Any, OutputLayout::Rgb24,
-     Orientation::TopDown, &KernelTable::yuy2ToRgb24, nullptr, false},
-    {"Yuy2ToRgb555BottomUp", InputLayout::Yuy2, CompressionRgb, 16, Quirk::Any, OutputLayout::Rgb555,
-     Orientation::BottomUp, &KernelTable::yuy2ToRgb555, nullptr, false},
-    {"Yuy2ToRgb555TopDown", InputLayout::Yuy2, CompressionRgb, 16, Quirk::Any, OutputLayout::Rgb555,
-     Orientation::TopDown, &KernelTable::yuy2ToRgb555, nullptr, false},
-    {"Yuy2ToRgb565BottomUp", InputLayout::Yuy2, CompressionBitfields, 16, Quirk::Clear, OutputLayout::Rgb565,
-     Orientation::BottomUp, &KernelTable::yuy2ToRgb565, nullptr, false},
-    {"Yuy2ToRgb565TopDown", InputLayout::Yuy2, CompressionBitfields, 16, Quirk::Clear, OutputLayout::Rgb565,
-     Orientation::TopDown, &KernelTable::yuy2ToRgb565, nullptr, false},
-    {"Yuy2ToRgb555BottomUp", InputLayout::Yuy2, CompressionBitfields, 16, Quirk::Set, OutputLayout::Rgb555,
-     Orientation::BottomUp, &KernelTable::yuy2ToRgb555, nullptr, false},
-    {"Yuy2ToRgb555TopDown", InputLayout::Yuy2, CompressionBitfields, 16, Quirk::Set, OutputLayout::Rgb555,
-     Orientation::TopDown, &KernelTable::yuy2ToRgb555, nullptr, false},
-    {"CopyFrame", InputLayout::Yuy2, FourccYuy2, 16, Quirk::Any, OutputLayout::Yuy2, Orientation::Either,
-     &KernelTable::yuy2Copy, nullptr, false},
-    {"I420ToRgb24BottomUp", InputLayout::I420, CompressionRgb, 24, Quirk::Any, OutputLayout::Rgb24,
-     Orientation::BottomUp, nullptr, &KernelTable::i420ToRgb24, true},
-    {"I420ToRgb24TopDown", InputLayout::I420, CompressionRgb, 24, Quirk::Any, OutputLayout::Rgb24,
-     Orientation::TopDown, nullptr, &KernelTable::i420ToRgb24, true},
-    {"I420ToRgb555BottomUp", InputLayout::I420, CompressionRgb, 16, Quirk::Any, OutputLayout::Rgb555,
-     Orientation::BottomUp, nullptr, &KernelTable::i420ToRgb555, false},
-    {"I420ToRgb555TopDown", InputLayout::I420, CompressionRgb, 16, Quirk::Any, OutputLayout::Rgb555,
-     Orientation::TopDown, nullptr, &KernelTable::i420ToRgb555, false},
-};
+namespace conversion_rows {
 
-constexpr std::size_t ConversionCount = sizeof(Conversions) / sizeof(Conversions[0]);
+// The rows a line becomes: both orientations, or the copy's one; and both
+// quirk states where the quirk changes what it writes.
+constexpr std::size_t RowsOf(const ConversionLine& line) {
+    const std::size_t orientations = Copies(line.input, line.output) ? 1 : 2;
+    return line.quirkOutput == line.output ? orientations : 2 * orientations;
+}
+
+constexpr std::size_t RowCount() {
+    std::size_t count = 0;
+    for (const ConversionLine& line : ConversionLines) count += RowsOf(line);
+    return count;
+}
+
+// Appends `text` at name[at], answering where it ends.
+constexpr std::size_t Append(char (&name)[32], std::size_t at, const char* text) {
+    for (; *text; ++text) name[at++] = *text;
+    return at;
+}
+
+// A layout's name as code spells it: RGB24 as Rgb24.
+constexpr std::size_t AppendPascal(char (&name)[32], std::size_t at, const char* layout) {
+    for (bool first = true; *layout; ++layout, first = false) {
+        const char c = *layout;
+        name[at++] = !first && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return at;
+}
+
+constexpr Conversion RowOf(const ConversionLine& line, Quirk quirk, Orientation orientation) {
+    Conversion row{};
+    row.input = line.input;
+    row.compression = line.compression;
+    row.bitCount = line.bitCount;
+    row.quirk = quirk;
+    row.output = quirk == Quirk::Set ? line.quirkOutput : line.output;
+    row.orientation = orientation;
+    row.processWideState = line.processWideState;
+    if (orientation == Orientation::Either) {
+        Append(row.name, 0, "CopyFrame");
+    } else {
+        std::size_t at = AppendPascal(row.name, 0, NameOf(row.input));
+        at = Append(row.name, at, "To");
+        at = AppendPascal(row.name, at, NameOf(row.output));
+        Append(row.name, at, orientation == Orientation::BottomUp ? "BottomUp" : "TopDown");
+    }
+    return row;
+}
+
+constexpr std::array<Conversion, RowCount()> Rows() {
+    std::array<Conversion, RowCount()> rows{};
+    std::size_t at = 0;
+    for (const ConversionLine& line : ConversionLines) {
+        const bool quirked = line.quirkOutput != line.output;
+        for (const Quirk quirk : {Quirk::Clear, Quirk::Set}) {
+            if (!quirked && quirk == Quirk::Set) continue;
+            if (Copies(line.input, line.output)) {
+                rows[at++] = RowOf(line, Quirk::Any, Orientation::Either);
+                continue;
+            }
+            for (const Orientation orientation : {Orientation::BottomUp, Orientation::TopDown})
+                rows[at++] = RowOf(line, quirked ? quirk : Quirk::Any, orientation);
+        }
+    }
+    return rows;
+}
+
+}  // namespace conversion_rows
+
+inline constexpr std::array<Conversion, conversion_rows::RowCount()> Conversions = conversion_rows::Rows();
+
+constexpr std::size_t ConversionCount = Conversions.size();
+
+// Whether every row's header asks for the pixels it writes, its input is a
+// listed layout, and a row kernel converts its pair of layouts.
+constexpr bool EveryRow(bool (*holds)(const Conversion&)) {
+    for (const Conversion& c : Conversions)
+        if (!holds(c)) return false;
+    return true;
+}
+static_assert(EveryRow([](const Conversion& c) { return c.bitCount == 8 * c.PixelBytes(); }),
+              "a conversion's bit count is not its output's");
+static_assert(EveryRow([](const Conversion& c) {
+                  return &FormatOf(c.input) == InputFormatOf(FormatOf(c.input).fourcc);
+              }),
+              "a conversion's input layout is not in InputFormats");
+static_assert(EveryRow([](const Conversion& c) { return RowKernelIndex(c.input, c.output) < RowKernelCount; }),
+              "a conversion's pair of layouts has no row kernel (RowKernels, kernels/kernel_table.h)");
 
 // Whether some row converts `input` into an output header of that
 // compression and bit count: the query's pair check.

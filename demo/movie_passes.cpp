@@ -17,7 +17,10 @@ constexpr double LastFrameSeconds = 1.5;
 constexpr double MinFramesPerSecond = 0.5;
 constexpr double DefaultFramePeriod = 0.04;
 
-bool IsCopy(const client::OutputFormat& format) { return format.header.biCompression == zodazi::FourccYuy2; }
+// The copy's output header names the input's own FOURCC.
+bool IsCopy(const MovieFile& movie, const client::OutputFormat& format) {
+    return format.header.biCompression == movie.Format().biCompression;
+}
 
 std::string PngPath(const Options& options, const Choice& choice, LONG frame) {
     std::string path = options.pngPrefix;
@@ -38,9 +41,9 @@ bool Wanted(const std::vector<LONG>& frames, LONG frame) {
 }
 
 // What the first pass does after each frame; false when it failed.
-bool KeepFrame(const Options& options, const Choice& choice, const MovieFrames& frames, LONG frame,
-               const std::vector<LONG>& wanted, LONG& copiesDiffering) {
-    if (IsCopy(choice.format)) {
+bool KeepFrame(const Options& options, const MovieFile& movie, const Choice& choice, const MovieFrames& frames,
+               LONG frame, const std::vector<LONG>& wanted, LONG& copiesDiffering) {
+    if (IsCopy(movie, choice.format)) {
         const std::size_t bytes = static_cast<std::size_t>(frames.StoredBytes());
         if (bytes > choice.format.header.biSizeImage || std::memcmp(frames.Picture(), frames.Stored(), bytes) != 0)
             ++copiesDiffering;
@@ -69,7 +72,7 @@ bool DecodeMovie(const Options& options, const MovieFile& movie, const MovieDeco
         std::string problem = frames.Begin();
         for (LONG frame = 0; problem.empty() && frame < movie.FrameCount(); ++frame) {
             problem = frames.Decode(frame);
-            if (problem.empty() && pass == 0 && !KeepFrame(options, choice, frames, frame, wanted, copiesDiffering))
+            if (problem.empty() && pass == 0 && !KeepFrame(options, movie, choice, frames, frame, wanted, copiesDiffering))
                 return false;
         }
         if (!problem.empty()) {
@@ -80,7 +83,7 @@ bool DecodeMovie(const Options& options, const MovieFile& movie, const MovieDeco
         if (decoding > 0 && (bestDecoding == 0 || decoding < bestDecoding)) bestDecoding = decoding;
         if (whole > 0 && (bestWhole == 0 || whole < bestWhole)) bestWhole = whole;
     }
-    if (IsCopy(choice.format))
+    if (IsCopy(movie, choice.format))
         std::printf("  the copy %s\n",
                     copiesDiffering == 0
                         ? "equals the stored bytes in every frame"
@@ -97,8 +100,8 @@ bool DecodeMovie(const Options& options, const MovieFile& movie, const MovieDeco
 }
 
 bool ShowMovie(const Options& options, const MovieFile& movie, const MovieDecoder& decoder, Choice& choice) {
-    if (IsCopy(choice.format)) {
-        std::printf("window: not shown: the YUY2 copy is no picture GDI draws\n");
+    if (IsCopy(movie, choice.format)) {
+        std::printf("window: not shown: the copy is no picture GDI draws\n");
         return true;
     }
     const BITMAPINFOHEADER& header = choice.format.header;

@@ -61,9 +61,9 @@ std::string FramesNamed(const std::string& list, LONG count, std::vector<LONG>& 
 }
 
 bool OutputNamed(const std::string& name, zodazi::OutputLayout& output) {
-    for (std::size_t i = 0; i < std::size(zodazi::OutputNames); ++i) {
-        if (name == Lower(zodazi::OutputNames[i])) {
-            output = static_cast<zodazi::OutputLayout>(i);
+    for (const zodazi::OutputFormat& format : zodazi::OutputFormats) {
+        if (name == Lower(format.name)) {
+            output = format.layout;
             return true;
         }
     }
@@ -72,7 +72,7 @@ bool OutputNamed(const std::string& name, zodazi::OutputLayout& output) {
 
 std::string OutputNames(const std::string& separator) {
     std::string names = "proposed";
-    for (const char* name : zodazi::OutputNames) names += separator + Lower(name);
+    for (const zodazi::OutputFormat& format : zodazi::OutputFormats) names += separator + Lower(format.name);
     return names;
 }
 

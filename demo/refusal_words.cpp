@@ -50,8 +50,8 @@ std::string SizeReason(const zodazi::InputFormat& format, long long width, long 
     if (height < 0) return "its height, " + h + ", is negative: zodazi takes " + format.name +
                            " frames of a positive height only";
     if (width % 2 != 0) return "its width, " + w + ", is odd: " + Shared(format.layout);
-    if (height % format.heightMultiple != 0)
-        return "its height, " + h + ", " + Multiple(format.heightMultiple) + ": " + Shared(format.layout);
+    if (height % format.chromaHeight != 0)
+        return "its height, " + h + ", " + Multiple(format.chromaHeight) + ": " + Shared(format.layout);
     if (width > format.maxWidth)
         return "its width, " + w + ", is more than the " + std::to_string(format.maxWidth) + " pixels of the widest " +
                format.name + " frame zodazi decodes";

@@ -10,18 +10,19 @@ namespace zodazi {
 
 namespace {
 
-// The I420 converters read the whole frame, so a source biSizeImage (read as
-// unsigned) that is nonzero and smaller than the frame names a buffer too
-// short for them.
-bool I420SourceComplete(const BITMAPINFOHEADER& source) {
-    if (source.biCompression != FourccI420 || source.biSizeImage == 0) return true;
+// A layout whose walk reads the whole frame needs a source biSizeImage (read
+// as unsigned) of 0 or at least the frame: a smaller one names a buffer too
+// short for it.
+bool SourceComplete(const BITMAPINFOHEADER& source) {
+    const InputFormat* input = InputFormatOf(source.biCompression);
+    if (!input || !input->readsWholeFrame || source.biSizeImage == 0) return true;
     // A product of two 32-bit values. No frame has a negative size (the size
     // checks that follow refuse it), and one of 2^33 pixels or more outgrows
     // any biSizeImage.
     const std::int64_t pixels = static_cast<std::int64_t>(source.biWidth) * Magnitude(source.biHeight);
     if (pixels <= 0) return true;
     if (pixels >= std::int64_t{1} << 33) return false;
-    return source.biSizeImage >= pixels * 3 / 2;
+    return source.biSizeImage >= input->FrameBytes(source.biWidth, Magnitude(source.biHeight));
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ LRESULT DecoderInstance::JudgeFrame(const DecompressRequest& request) const {
 LRESULT DecoderInstance::Decompress(const DecompressRequest& request) {
     if (!request.source || !request.sourceBits || !request.destinationBits) return ICERR_BADPARAM;
     const BITMAPINFOHEADER& source = *request.source;
-    if (!HoldsWholeRecord(source) || !I420SourceComplete(source)) return ICERR_BADFORMAT;
+    if (!HoldsWholeRecord(source) || !SourceComplete(source)) return ICERR_BADFORMAT;
 
     // A frame on an idle instance begins and ends a sequence of its own,
     // kept in the call: the instance is never anything but idle, also when

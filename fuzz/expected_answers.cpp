@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace fuzz {
 
@@ -10,27 +11,11 @@ namespace {
 constexpr DWORD Yuy2 = 0x32595559;  // "YUY2"
 constexpr DWORD I420 = 0x30323449;  // "I420"
 
-// The input layouts and the frames the driver serves of each: positive even
-// widths and positive heights; I420 heights even too, and no larger than its
-// walk's 16-bit sizes hold.
-struct InputLimits {
-    DWORD compression;
-    int bitsPerPixel;
-    int heightMultiple;
-    std::int64_t maxWidth;
-    std::int64_t maxRows;
-};
 constexpr InputLimits Inputs[] = {
     {Yuy2, 16, 1, INT32_MAX, INT32_MAX},
     {I420, 12, 2, 32760, 32766},
 };
 
-// The outputs each input converts into.
-struct AcceptedPair {
-    DWORD input;
-    DWORD compression;
-    WORD bitCount;
-};
 constexpr AcceptedPair AcceptedPairs[] = {
     {Yuy2, BI_RGB, 24}, {Yuy2, BI_RGB, 16}, {Yuy2, BI_BITFIELDS, 16}, {Yuy2, Yuy2, 16},
     {I420, BI_RGB, 24}, {I420, BI_RGB, 16},
@@ -127,6 +112,10 @@ bool InputAloneServed(const BITMAPINFOHEADER& input) {
 }
 
 }  // namespace
+
+std::vector<InputLimits> JudgedInputs() { return {std::begin(Inputs), std::end(Inputs)}; }
+
+std::vector<AcceptedPair> JudgedPairs() { return {std::begin(AcceptedPairs), std::end(AcceptedPairs)}; }
 
 bool HoldsRecord(const BITMAPINFOHEADER& header) { return header.biSize >= 40; }
 

@@ -32,6 +32,29 @@ struct PixelsHandedOver {
     bool destination;
 };
 
+// The input layouts and the frames the driver serves of each: positive even
+// widths and positive heights; I420 heights even too, and no larger than its
+// walk's 16-bit sizes hold.
+struct InputLimits {
+    DWORD compression;
+    int bitsPerPixel;
+    int heightMultiple;
+    std::int64_t maxWidth;
+    std::int64_t maxRows;
+};
+
+// An output header each input converts into.
+struct AcceptedPair {
+    DWORD input;
+    DWORD compression;
+    WORD bitCount;
+};
+
+// The judge's own statement of both, which a test holds to the driver's
+// table, so that a judge gone stale fails at once.
+std::vector<InputLimits> JudgedInputs();
+std::vector<AcceptedPair> JudgedPairs();
+
 // A header's biSize bounds what may be read of it: only one that holds the
 // whole 40-byte record may be judged by its other fields.
 bool HoldsRecord(const BITMAPINFOHEADER& header);

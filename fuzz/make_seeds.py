@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Writes the fuzz target's seed corpus: valid request sequences for every
-format pair and orientation, a few instances interleaved, and hostile headers
-next to good ones, in the operation format message_session.h describes."""
+format pair, orientation and kernel level, a few instances interleaved, and
+hostile headers next to good ones, in the operation format message_session.h
+describes. The pairs and levels are the driver's own, as
+`zodazi_fuzz_replay --table` prints them to the file named second.
+
+    make_seeds.py OUTPUT_DIRECTORY TABLE_FILE"""
 import os
 import struct
 import sys
@@ -13,11 +17,33 @@ NO_HEADER = 7
 YUY2, I420, BI_RGB, BI_BITFIELDS = 0x32595559, 0x30323449, 0, 3
 VIDC = 0x63646976
 
-# Output (compression, bit count) per input layout.
-PAIRS = {
-    YUY2: [(BI_RGB, 24), (BI_RGB, 16), (BI_BITFIELDS, 16), (YUY2, 16)],
-    I420: [(BI_RGB, 24), (BI_RGB, 16)],
-}
+
+class Table:
+    """The driver's conversion table as the replay prints it."""
+
+    def __init__(self, path):
+        # FOURCC: (bits a pixel, rows a chroma sample serves)
+        self.inputs = {}
+        # (input FOURCC, compression, bit count, whether the adapter quirk changes it)
+        self.pairs = []
+        self.levels = 0
+        with open(path, encoding='ascii') as lines:
+            for line in lines:
+                kind, *fields = line.split()
+                values = [int(field) for field in fields]
+                if kind == 'input':
+                    self.inputs[values[0]] = (values[1], values[2])
+                elif kind == 'pair':
+                    self.pairs.append((values[0], values[1], values[2], values[3] != 0))
+                elif kind == 'levels':
+                    self.levels = values[0]
+        if not self.inputs or not self.pairs or not self.levels:
+            sys.exit(f'make_seeds.py: {path} holds no table')
+
+
+def level_bits(level):
+    """A kernel level in the settings byte: bits 0-1 low, 4-7 high."""
+    return (level & 3) | (level >> 2) << 4
 
 
 def op(kind, slot=0, variant=0):
@@ -28,10 +54,14 @@ def header(compression, width, height, bit_count, size_image=0, size=40):
     return struct.pack('<IiiHHIIiiII', size, width, height, 1, bit_count, compression, size_image, 0, 0, 0, 0)
 
 
-def source_header(layout, width, height):
-    if layout == YUY2:
-        return header(YUY2, width, height, 16, 2 * width * height)
-    return header(I420, width, height, 12, width * height * 3 // 2)
+# Bits a pixel of the layouts the hand-made seeds below name; the pairs'
+# seeds take theirs from the table.
+BITS = {YUY2: 16, I420: 12}
+
+
+def source_header(layout, width, height, bits=None):
+    bits = bits or BITS[layout]
+    return header(layout, width, height, bits, width * height * bits // 8)
 
 
 def set_header(index, record):
@@ -60,13 +90,13 @@ FRAME_WIDTHS = [98, 72, 56, 46, 24, 14, 8, 2]
 WIDE_FRAME_WIDTHS = [3102, 3090, 3072]
 
 
-def sequence(settings, layout, compression, bit_count, height, top_down, widths=FRAME_WIDTHS):
+def sequence(settings, layout, bits, compression, bit_count, height, top_down, widths=FRAME_WIDTHS):
     """Negotiates at the widest size, converts a frame of every width through
     both messages, ends, closes."""
     width = widths[0]
     out_height = -height if top_down else height
     data = (bytes([settings])
-            + set_header(0, source_header(layout, width, height))
+            + set_header(0, source_header(layout, width, height, bits))
             + set_header(1, header(compression, width, out_height, bit_count))
             + open_instance(0)
             + op(QUERY) + bytes([0, NO_HEADER])
@@ -76,23 +106,26 @@ def sequence(settings, layout, compression, bit_count, height, top_down, widths=
             + op(FRAME_EX) + ex_fields(0, 1)
             + op(FRAME_BURST) + bytes([1]) + frame_fields(0, 1, flags=0x80000000))
     for frame_width in widths[1:]:
-        data += set_header(3, source_header(layout, frame_width, height)) + op(FRAME) + frame_fields(3, 1)
+        data += set_header(3, source_header(layout, frame_width, height, bits)) + op(FRAME) + frame_fields(3, 1)
     return data + op(END) + op(CLOSE)
 
 
-def seeds():
+def seeds(table):
     # Every pair, both orientations, every kernel level (the settings byte),
-    # the quirk set for the BI_BITFIELDS output in half of them.
-    for layout, pairs in PAIRS.items():
-        for compression, bit_count in pairs:
-            for top_down in (False, True):
-                for level in range(4):
-                    quirk = 4 if compression == BI_BITFIELDS and top_down else 0
-                    height = 6 if layout == I420 else 5
-                    name = f'pair-{layout:08x}-{compression:x}-{bit_count}-{"td" if top_down else "bu"}-{level}'
-                    yield name, sequence(level | quirk, layout, compression, bit_count, height, top_down)
-                yield f'wide-{layout:08x}-{compression:x}-{bit_count}-{"td" if top_down else "bu"}', \
-                    sequence(2, layout, compression, bit_count, 2, top_down, WIDE_FRAME_WIDTHS)
+    # the quirk set in half of them where it changes what a pair writes.
+    for layout, compression, bit_count, quirked in table.pairs:
+        bits, chroma_rows = table.inputs[layout]
+        # An odd height where the layout takes one, so that no pair of rows
+        # is all a frame holds.
+        height = 5 if chroma_rows == 1 else 3 * chroma_rows
+        for top_down in (False, True):
+            for level in range(table.levels):
+                quirk = 4 if quirked and top_down else 0
+                name = f'pair-{layout:08x}-{compression:x}-{bit_count}-{"td" if top_down else "bu"}-{level}'
+                yield name, sequence(level_bits(level) | quirk, layout, bits, compression, bit_count, height,
+                                     top_down)
+                yield f'wide-{name[5:]}', sequence(level_bits(level), layout, bits, compression, bit_count,
+                                                   chroma_rows, top_down, WIDE_FRAME_WIDTHS)
 
     # Frames that begin and end themselves, the proposal used as the output.
     yield 'implicit-begin', (bytes([2])
@@ -211,9 +244,12 @@ def seeds():
 
 
 def main():
+    if len(sys.argv) != 3:
+        sys.exit('usage: make_seeds.py OUTPUT_DIRECTORY TABLE_FILE')
     directory = sys.argv[1]
+    table = Table(sys.argv[2])
     os.makedirs(directory, exist_ok=True)
-    for name, data in seeds():
+    for name, data in seeds(table):
         with open(os.path.join(directory, name), 'wb') as file:
             file.write(data)
 

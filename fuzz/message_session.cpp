@@ -32,8 +32,11 @@ public:
 
     void Run() {
         const std::uint8_t settings = state_.input.U8();
-        const zodazi::CpuLevel asked = static_cast<zodazi::CpuLevel>(settings & 3);
-        state_.level = asked > zodazi::DetectedCpuLevel() ? zodazi::DetectedCpuLevel() : asked;
+        // The level in bits 0-1 and 4-7, as many levels as there may be; one
+        // the processor does not run stands for the highest it does.
+        const int asked = (settings & 3) | (settings >> 4) << 2;
+        const int detected = static_cast<int>(zodazi::DetectedCpuLevel());
+        state_.level = static_cast<zodazi::CpuLevel>(asked < detected ? asked : detected);
         state_.quirk = (settings >> 2) & 1;
         state_.allocationsFail = (settings >> 3) & 1;
         fakes::FailAllocations(state_.allocationsFail);

@@ -2,8 +2,8 @@
 // answer and every byte of the caller's memory checked as it comes back.
 //
 // The input is a string of operations. Its first byte picks the kernel level
-// (bits 0-1), the adapter quirk (bit 2) and whether every allocation fails
-// (bit 3). Each operation starts with a byte whose low four bits name it,
+// (bits 0-1 low, 4-7 high), the adapter quirk (bit 2) and whether every
+// allocation fails (bit 3). Each operation starts with a byte whose low four bits name it,
 // bits 4-5 the instance slot, and bits 6-7 a variant; its fields follow,
 // little-endian. Headers come from a pool of four 40-byte records that
 // operations fill and refer to (reference & 7: 0-3 a record, 4-7 none). fuzz/make_seeds.py writes inputs in this form.

@@ -1,6 +1,8 @@
 // Replays inputs without libFuzzer: the kept regression inputs, then every
 // file named on the command line (a directory stands for the files in it).
-// -v prints each operation as it runs.
+// -v prints each operation as it runs. --table prints what the seeds are
+// made from instead (make_seeds.py): the driver's input layouts, the output
+// headers it converts each into, and the number of row levels.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,10 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "converters/conversion_table.h"
 #include "fuzz/message_session.h"
 #include "fuzz/regression_inputs.h"
 
 namespace {
+
+// One line each:
+//   input <FOURCC> <bits a pixel> <rows a chroma sample serves>
+//   pair <input FOURCC> <compression> <bit count> <1 where the adapter quirk changes what it writes>
+//   levels <count>
+void PrintTable() {
+    for (const zodazi::InputFormat& input : zodazi::InputFormats)
+        std::printf("input %u %d %d\n", input.fourcc, input.bitsPerPixel, input.chromaHeight);
+    for (const zodazi::Conversion& row : zodazi::Conversions) {
+        if (row.quirk == zodazi::Quirk::Set || row.orientation == zodazi::Orientation::TopDown) continue;
+        std::printf("pair %u %u %u %d\n", zodazi::FormatOf(row.input).fourcc, row.compression,
+                    static_cast<unsigned>(row.bitCount), row.quirk == zodazi::Quirk::Clear ? 1 : 0);
+    }
+    std::printf("levels %d\n", zodazi::CpuLevelCount);
+}
 
 bool Replay(const std::filesystem::path& path, std::size_t& count) {
     std::ifstream file(path, std::ios::binary);
@@ -33,6 +51,10 @@ bool Replay(const std::filesystem::path& path, std::size_t& count) {
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> paths;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--table") == 0) {
+            PrintTable();
+            return 0;
+        }
         if (std::strcmp(argv[i], "-v") == 0)
             fuzz::TraceOperations = true;
         else

@@ -10,8 +10,6 @@ namespace avx2 {
 
 namespace {
 
-using simd::RowOutput;
-
 // Two forms of a YUY2 step. With sixteen YMM registers, one pixel per lane
 // (the chroma of each pair spread to both its lanes by a shuffle) measured
 // fastest. With eight, as in 32-bit code, pixel pairs per lane keep a third
@@ -24,9 +22,9 @@ constexpr bool PairSteps = true;
 constexpr bool PairSteps = false;
 #endif
 
-template <RowOutput Output>
+template <OutputLayout Output>
 inline simd::WordBytes<32> Rgb16Bytes(__m256i blue, __m256i green, __m256i red) {
-    if constexpr (Output == RowOutput::Rgb555) {
+    if constexpr (Output == OutputLayout::Rgb555) {
         return simd::Rgb555Bytes(blue, green, red);
     } else {
         return simd::Rgb565Bytes(blue, green, red);
@@ -58,7 +56,7 @@ inline __attribute__((always_inline)) void Yuy2Bgr24Step(const std::uint8_t* sou
 // interleaves then give pixels 0-15 and 16-31 in memory order; in pair
 // order, the words of each half's first eight pixels do, and of its last
 // eight.
-template <RowOutput Output, typename Stores>
+template <OutputLayout Output, typename Stores>
 inline __attribute__((always_inline)) void Yuy2Rgb16Step(const std::uint8_t* source, std::uint8_t* out,
                                                          const ColourConstants& k) {
     const __m256i* in = reinterpret_cast<const __m256i*>(source);
@@ -80,14 +78,14 @@ inline __attribute__((always_inline)) void Yuy2Rgb16Step(const std::uint8_t* sou
 // One I420 row of a step. BGR24 takes halves of pixels 0-15 and 16-31; the
 // 16-bit layouts halves of pixels 0-7 with 16-23 and 8-15 with 24-31, whose
 // words come out of the interleaves as pixels 0-15, then 16-31.
-template <RowOutput Output>
-constexpr I420Halves HalvesFor = Output == RowOutput::Bgr24 ? I420Halves::Sixteens : I420Halves::Eights;
+template <OutputLayout Output>
+constexpr I420Halves HalvesFor = Output == OutputLayout::Rgb24 ? I420Halves::Sixteens : I420Halves::Eights;
 
-template <RowOutput Output, typename Stores>
+template <OutputLayout Output, typename Stores>
 inline __attribute__((always_inline)) void I420RowStep(const std::uint8_t* luma, const ChromaLanes& chroma,
                                                        std::uint8_t* out, const ColourConstants& k) {
     const ChannelBytes bytes = I420BytesOf<HalvesFor<Output>>(luma, chroma, k);
-    if constexpr (Output == RowOutput::Bgr24) {
+    if constexpr (Output == OutputLayout::Rgb24) {
         StoreBgr24<Stores, ByteOrder::Pairs>(bytes.blue, bytes.green, bytes.red, out);
     } else {
         const WordHalves words = WordsInPixelOrder(Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red));
@@ -106,17 +104,17 @@ struct Level {
     typedef ColourConstants Constants;
     static Constants RowConstants() { return avx2::RowConstants(); }
 
-    template <RowOutput Output, typename Stores>
+    template <OutputLayout Output, typename Stores>
     static inline __attribute__((always_inline)) void Yuy2Step(const std::uint8_t* source, std::uint8_t* out,
                                                                const Constants& k) {
-        if constexpr (Output == RowOutput::Bgr24) {
+        if constexpr (Output == OutputLayout::Rgb24) {
             Yuy2Bgr24Step<Stores>(source, out, k);
         } else {
             Yuy2Rgb16Step<Output, Stores>(source, out, k);
         }
     }
 
-    template <RowOutput Output, typename Stores>
+    template <OutputLayout Output, typename Stores>
     static inline __attribute__((always_inline)) void I420Step(const std::uint8_t* upperLuma,
                                                                const std::uint8_t* lowerLuma,
                                                                const std::uint8_t* cb, const std::uint8_t* cr,
@@ -141,7 +139,7 @@ struct Level {
 
 }  // namespace
 
-constexpr KernelTable Kernels = simd::LevelKernels<Level>();
+constexpr KernelTable Kernels = LevelTable<simd::LevelRows<Level>>();
 
 }  // namespace avx2
 }  // namespace zodazi

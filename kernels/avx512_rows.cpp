@@ -10,8 +10,6 @@ namespace avx512 {
 
 namespace {
 
-using simd::RowOutput;
-
 // 32-bit code has eight registers, and its steps reload what does not fit
 // from the stack: there, through the DLL, rows of 4K-class frames out of
 // cache measured 0.86-0.94 of the AVX2 rows' speed for RGB24 (and not
@@ -23,12 +21,12 @@ constexpr bool StreamingRowsBelow = true;
 constexpr bool StreamingRowsBelow = false;
 #endif
 
-template <RowOutput Output, typename Stores>
+template <OutputLayout Output, typename Stores>
 inline __attribute__((always_inline)) void StorePixels(const ChannelBytes& bytes, std::uint8_t* out,
                                                        const ColourConstants& k) {
-    if constexpr (Output == RowOutput::Bgr24) {
+    if constexpr (Output == OutputLayout::Rgb24) {
         StoreBgr24<Stores>(bytes, out, k);
-    } else if constexpr (Output == RowOutput::Rgb555) {
+    } else if constexpr (Output == OutputLayout::Rgb555) {
         StoreWords<Stores>(simd::Rgb555Bytes(bytes.blue, bytes.green, bytes.red), out);
     } else {
         StoreWords<Stores>(simd::Rgb565Bytes(bytes.blue, bytes.green, bytes.red), out);
@@ -48,13 +46,13 @@ struct Level {
     typedef ColourConstants Constants;
     static Constants RowConstants() { return avx512::RowConstants(); }
 
-    template <RowOutput Output, typename Stores>
+    template <OutputLayout Output, typename Stores>
     static inline __attribute__((always_inline)) void Yuy2Step(const std::uint8_t* source, std::uint8_t* out,
                                                                const Constants& k) {
         StorePixels<Output, Stores>(Yuy2BytesOf(source, k), out, k);
     }
 
-    template <RowOutput Output, typename Stores>
+    template <OutputLayout Output, typename Stores>
     static inline __attribute__((always_inline)) void I420Step(const std::uint8_t* upperLuma,
                                                                const std::uint8_t* lowerLuma,
                                                                const std::uint8_t* cb, const std::uint8_t* cr,
@@ -84,7 +82,7 @@ struct Level {
 
 }  // namespace
 
-constexpr KernelTable Kernels = simd::LevelKernels<Level>();
+constexpr KernelTable Kernels = LevelTable<simd::LevelRows<Level>>();
 
 }  // namespace avx512
 }  // namespace zodazi

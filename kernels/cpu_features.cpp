@@ -52,14 +52,31 @@ CpuLevel DetectCpuLevel() {
     return CpuLevelOf(cpu);
 }
 
-const char* CpuLevelName(CpuLevel level) {
+namespace {
+
+// A level's name by an exhaustive switch, null past the last level.
+constexpr const char* NameOf(CpuLevel level) {
     switch (level) {
         case CpuLevel::Scalar: return "scalar";
         case CpuLevel::Sse2: return "sse2";
         case CpuLevel::Avx2: return "avx2";
         case CpuLevel::Avx512: return "avx512";
     }
-    return "?";
+    return nullptr;
+}
+
+constexpr bool EveryLevelListed() {
+    for (int i = 0; i < CpuLevelCount; ++i)
+        if (static_cast<int>(CpuLevels[i]) != i || !NameOf(CpuLevels[i])) return false;
+    return !NameOf(static_cast<CpuLevel>(CpuLevelCount));
+}
+static_assert(EveryLevelListed(), "CpuLevels lists every level in order");
+
+}  // namespace
+
+const char* CpuLevelName(CpuLevel level) {
+    const char* name = NameOf(level);
+    return name ? name : "?";
 }
 
 }  // namespace zodazi

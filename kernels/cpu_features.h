@@ -9,6 +9,10 @@ namespace zodazi {
 // Avx512 stands for AVX-512 F, BW, VL and VBMI together.
 enum class CpuLevel { Scalar = 0, Sse2 = 1, Avx2 = 2, Avx512 = 3 };
 
+// Every level, lowest first: what tests, the fuzzer and the benchmark walk.
+inline constexpr CpuLevel CpuLevels[] = {CpuLevel::Scalar, CpuLevel::Sse2, CpuLevel::Avx2, CpuLevel::Avx512};
+constexpr int CpuLevelCount = sizeof(CpuLevels) / sizeof(CpuLevels[0]);
+
 // What the level is decided from: CPUID leaf 1's ECX and EDX, leaf 7's EBX
 // and ECX (zero where the processor has no leaf 7), and XCR0, the register
 // state the operating system saves (zero where it does not say).

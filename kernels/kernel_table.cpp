@@ -8,6 +8,7 @@ namespace {
 
 // By CpuLevel.
 const KernelTable* const LevelTables[] = {&scalar::Kernels, &sse2::Kernels, &avx2::Kernels, &avx512::Kernels};
+static_assert(sizeof(LevelTables) / sizeof(LevelTables[0]) == CpuLevelCount, "a table for every CpuLevel");
 
 const CpuLevel detectedLevel = DetectCpuLevel();
 

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+
+#include "kernels/layouts.h"
 
 namespace zodazi {
 
@@ -19,5 +22,26 @@ typedef void (*I420RowPairFn)(const std::uint8_t* upperLuma, const std::uint8_t*
 // `bytes` (at least 0) bytes from `source` to `destination` unchanged; the
 // buffers do not overlap.
 typedef void (*CopyFn)(const std::uint8_t* source, std::uint8_t* destination, int bytes);
+
+// The shape of an input's rows: a layout without one does not build.
+template <InputLayout Input>
+struct InputRows;
+template <>
+struct InputRows<InputLayout::Yuy2> {
+    typedef Yuy2RowFn Fn;
+};
+template <>
+struct InputRows<InputLayout::I420> {
+    typedef I420RowPairFn Fn;
+};
+
+// False for every layout: what a level's rows assert of an input layout they
+// have no branch for, so that it does not build.
+template <InputLayout Input>
+inline constexpr bool NoRowsFor = false;
+
+// The function a row kernel from `Input` into `Output` is.
+template <InputLayout Input, OutputLayout Output>
+using RowFn = typename std::conditional<Copies(Input, Output), CopyFn, typename InputRows<Input>::Fn>::type;
 
 }  // namespace zodazi

@@ -9,13 +9,14 @@
 //   yuy2PrefetchBytes     how far ahead a YUY2 step asks for its source; 0 for not at all
 //   Below()               the rows of the level below, for rows narrower than one step
 //   Constants, RowConstants()   what its steps read, built once a row
-//   Yuy2Step<Output, Stores>(source, out, constants)
+//   Yuy2Step<Output, Stores>(source, out, constants)   Output an OutputLayout of a YUY2 row kernel
 //   I420Step<Output, Stores>(upperLuma, lowerLuma, cb, cr, upperOut, lowerOut, constants)
 //   Register, registerBytes, LoadRegister(at), PutRegister<Stores>(at, value)   the copy's moves
 //   stringMoveCopies      whether copies smaller than a 4K-class frame take the string move (or else
 //                         the level below)
 // Each step converts (or copies) the pixels at its pointers and stores them
-// as `Stores` (simd_row_walk.h) says.
+// as `Stores` (simd_row_walk.h) says. A level registers its table as
+//   constexpr KernelTable Kernels = LevelTable<simd::LevelRows<Level>>();
 #pragma once
 
 #include <cstddef>
@@ -28,19 +29,9 @@ namespace zodazi {
 namespace simd {
 namespace {
 
-enum class RowOutput { Bgr24, Rgb555, Rgb565 };
-
-constexpr int PixelBytes(RowOutput output) { return output == RowOutput::Bgr24 ? 3 : 2; }
-
-constexpr Yuy2RowFn KernelTable::*Yuy2Entry(RowOutput output) {
-    return output == RowOutput::Bgr24    ? &KernelTable::yuy2ToRgb24
-           : output == RowOutput::Rgb555 ? &KernelTable::yuy2ToRgb555
-                                         : &KernelTable::yuy2ToRgb565;
-}
-
-constexpr I420RowPairFn KernelTable::*I420Entry(RowOutput output) {
-    return output == RowOutput::Bgr24 ? &KernelTable::i420ToRgb24 : &KernelTable::i420ToRgb555;
-}
+// Rows narrower than one step take the level below's kernel of the same
+// pair, held as the type of that pair, so that a kernel of another output
+// reached there does not build.
 
 // Whether the level below converts a row of this width.
 template <typename Level>
@@ -58,11 +49,12 @@ inline int StreamFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int
     }
 }
 
-template <typename Level, RowOutput Output>
+template <typename Level, OutputLayout Output>
 void Yuy2Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
     constexpr int pixelBytes = PixelBytes(Output);
     if (RowBelow<Level>(width)) {
-        (Level::Below().*Yuy2Entry(Output))(source, destination, width);
+        const RowKernel<InputLayout::Yuy2, Output> below = KernelOf<InputLayout::Yuy2, Output>(Level::Below());
+        below.run(source, destination, width);
         return;
     }
     const int streamFrom = StreamFrom<Level>(destination, destination, width, pixelBytes);
@@ -77,12 +69,13 @@ void Yuy2Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
     });
 }
 
-template <typename Level, RowOutput Output>
+template <typename Level, OutputLayout Output>
 void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
                  const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
     constexpr int pixelBytes = PixelBytes(Output);
     if (RowBelow<Level>(width)) {
-        (Level::Below().*I420Entry(Output))(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
+        const RowKernel<InputLayout::I420, Output> below = KernelOf<InputLayout::I420, Output>(Level::Below());
+        below.run(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
         return;
     }
     const int streamFrom = StreamFrom<Level>(upperRow, lowerRow, width, pixelBytes);
@@ -124,7 +117,7 @@ void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
         if constexpr (Level::stringMoveCopies) {
             StringMove(source, destination, bytes);
         } else {
-            Level::Below().yuy2Copy(source, destination, bytes);
+            KernelOf<InputLayout::Yuy2, OutputLayout::Yuy2>(Level::Below()).run(source, destination, bytes);
         }
         return;
     }
@@ -145,13 +138,22 @@ void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
     });
 }
 
-// The level's entry of every row kernel.
+// A level's kernel of each pair of layouts.
 template <typename Level>
-constexpr KernelTable LevelKernels() {
-    return {Yuy2Row<Level, RowOutput::Bgr24>,  Yuy2Row<Level, RowOutput::Rgb555>,
-            Yuy2Row<Level, RowOutput::Rgb565>, I420RowPair<Level, RowOutput::Bgr24>,
-            I420RowPair<Level, RowOutput::Rgb555>, Copy<Level>};
-}
+struct LevelRows {
+    template <InputLayout Input, OutputLayout Output>
+    static constexpr RowFn<Input, Output> Row() {
+        if constexpr (Copies(Input, Output)) {
+            return Copy<Level>;
+        } else if constexpr (Input == InputLayout::Yuy2) {
+            return Yuy2Row<Level, Output>;
+        } else if constexpr (Input == InputLayout::I420) {
+            return I420RowPair<Level, Output>;
+        } else {
+            static_assert(NoRowsFor<Input>, "a SIMD row template for this input layout");
+        }
+    }
+};
 
 }  // namespace
 }  // namespace simd

@@ -11,17 +11,15 @@ namespace sse2 {
 
 namespace {
 
-using simd::RowOutput;
-
 // Sixteen pixels of scaled luma and their chroma terms, stored as `Output`.
-template <RowOutput Output, typename Stores>
+template <OutputLayout Output, typename Stores>
 inline __attribute__((always_inline)) void StorePixels(const LumaLanes& luma, const ChromaLanes& chroma,
                                                        std::uint8_t* out) {
-    if constexpr (Output == RowOutput::Bgr24) {
+    if constexpr (Output == OutputLayout::Rgb24) {
         StoreBgr24Sixteen<Stores>(InterleaveBgr24(luma, chroma), out);
     } else {
         const ChannelBytes bytes = ClampChannels(luma, chroma);
-        const Rgb16Words words = Output == RowOutput::Rgb555 ? PackRgb555Words(bytes) : PackRgb565Words(bytes);
+        const Rgb16Words words = Output == OutputLayout::Rgb555 ? PackRgb555Words(bytes) : PackRgb565Words(bytes);
         Store16(out, words.first);
         Store16(out + 16, words.second);
     }
@@ -41,14 +39,14 @@ struct Level {
     struct Constants {};
     static Constants RowConstants() { return {}; }
 
-    template <RowOutput Output, typename Stores>
+    template <OutputLayout Output, typename Stores>
     static inline __attribute__((always_inline)) void Yuy2Step(const std::uint8_t* source, std::uint8_t* out,
                                                                const Constants&) {
         const Yuy2Split split = SplitYuy2(Load16(source), Load16(source + 16));
         StorePixels<Output, Stores>(split.luma, split.chroma, out);
     }
 
-    template <RowOutput Output, typename Stores>
+    template <OutputLayout Output, typename Stores>
     static inline __attribute__((always_inline)) void I420Step(const std::uint8_t* upperLuma,
                                                                const std::uint8_t* lowerLuma,
                                                                const std::uint8_t* cb, const std::uint8_t* cr,
@@ -78,7 +76,7 @@ struct Level {
 
 }  // namespace
 
-constexpr KernelTable Kernels = simd::LevelKernels<Level>();
+constexpr KernelTable Kernels = LevelTable<simd::LevelRows<Level>>();
 
 }  // namespace sse2
 }  // namespace zodazi

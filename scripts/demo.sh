@@ -44,6 +44,7 @@ make_movie() {
     case $1 in
         yuy2) pixels=yuyv422 ;;
         i420) pixels=yuv420p ;;
+        *) fail "no ffmpeg pixel format is known for the layout $1" ;;
     esac
     ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$2:rate=30" -frames:v "$3" -c:v rawvideo \
         -pix_fmt "$pixels" -f avi "$movie.part"

@@ -21,7 +21,9 @@ if ! (cd "$zodazi_root" && cmake --preset fuzz && cmake --build --preset fuzz) >
 fi
 
 rm -rf "$seeds"
-python3 "$zodazi_root/fuzz/make_seeds.py" "$seeds"
+# The seeds' pairs and levels are the driver's own.
+"$build/fuzz/zodazi_fuzz_replay" --table >"$build/table.txt"
+python3 "$zodazi_root/fuzz/make_seeds.py" "$seeds" "$build/table.txt"
 mkdir -p "$corpus" "$artifacts"
 "$build/fuzz/zodazi_fuzz_replay" "$seeds" "$corpus"
 

@@ -33,6 +33,14 @@ inline BITMAPINFOHEADER I420(LONG width, LONG height) {
     return header;
 }
 
+// A whole source frame's header of any input layout.
+inline BITMAPINFOHEADER Source(zodazi::InputLayout layout, LONG width, LONG height) {
+    const zodazi::InputFormat& format = zodazi::FormatOf(layout);
+    BITMAPINFOHEADER header = Header(format.fourcc, width, height, static_cast<WORD>(format.bitsPerPixel));
+    header.biSizeImage = static_cast<DWORD>(format.FrameBytes(width, height < 0 ? -std::int64_t{height} : height));
+    return header;
+}
+
 inline BITMAPINFOHEADER Rgb(LONG width, LONG height, WORD bitCount) {
     return Header(BI_RGB, width, height, bitCount);
 }

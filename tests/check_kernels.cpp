@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/kernel_check_core.h"
 
@@ -30,8 +31,17 @@ TEST_P(CheckKernels, EveryVariantMatchesScalarInBounds) {
     EXPECT_EQ(CheckInBounds(GetParam()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Yuy2, CheckKernels, ::testing::ValuesIn(LevelCasesOf(Input::Yuy2)), CaseName);
-INSTANTIATE_TEST_SUITE_P(I420, CheckKernels, ::testing::ValuesIn(LevelCasesOf(Input::I420)), CaseName);
+// Every input layout of the table.
+std::vector<LevelCase> EveryLevelCase() {
+    std::vector<LevelCase> cases;
+    for (const zodazi::InputFormat& input : zodazi::InputFormats) {
+        const std::vector<LevelCase> ofInput = LevelCasesOf(input.layout);
+        cases.insert(cases.end(), ofInput.begin(), ofInput.end());
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CheckKernels, ::testing::ValuesIn(EveryLevelCase()), CaseName);
 
 class Yuy2SourceAmount : public ::testing::TestWithParam<LevelCase> {};
 

@@ -25,12 +25,13 @@ constexpr int SweepWidth = 256;
 
 // The 256 luma values of one (U, V) in each output layout.
 struct SweepRow {
-    std::uint8_t bytes[3][SweepWidth * 3];  // by Output
+    std::uint8_t bytes[std::size(zodazi::OutputFormats)][SweepWidth * 3];  // by Output
 };
 
 SweepRow ExpectedSweepRow(int u, int v) {
     SweepRow row;
-    for (const Output output : {Output::Rgb24, Output::Rgb555, Output::Rgb565}) {
+    for (const zodazi::OutputFormat& format : zodazi::OutputFormats) {
+        const Output output = format.layout;
         for (int y = 0; y < SweepWidth; ++y) {
             reference::StorePixel(output, reference::PixelRgb(y, u, v),
                                   row.bytes[static_cast<int>(output)] + y * reference::PixelBytes(output));
@@ -79,22 +80,19 @@ struct Variant {
     }
 };
 
+// The variant of each of the input's pixel kernels at `level`, of those to
+// check there; when there is none, why.
 template <typename RowFn>
-struct SweptKernel {
-    const char* name;
-    Output output;
-    RowFn zodazi::KernelTable::*entry;
-};
-
-// The variant of each kernel at `level`, of those to check there; when there
-// is none, why.
-template <typename RowFn>
-std::vector<Variant<RowFn>> VariantsOf(CpuLevel level, std::initializer_list<SweptKernel<RowFn>> kernels,
+std::vector<Variant<RowFn>> VariantsOf(CpuLevel level, Input input, std::vector<std::string>& names,
                                        std::string& notChecked) {
     std::vector<Variant<RowFn>> variants;
-    for (const SweptKernel<RowFn>& k : kernels) {
-        notChecked = NotCheckedBecause(Kernel(k.entry), level);
-        if (notChecked.empty()) variants.push_back({k.name, level, zodazi::SelectKernels(level).*k.entry, k.output});
+    const std::vector<Kernel> kernels = PixelKernelsOf(input);
+    names.clear();
+    for (const Kernel& k : kernels) names.push_back(k.Name());
+    for (std::size_t i = 0; i < kernels.size(); ++i) {
+        notChecked = NotCheckedBecause(kernels[i], level);
+        if (notChecked.empty())
+            variants.push_back({names[i].c_str(), level, kernels[i].At<RowFn>(level), kernels[i].key.output});
     }
     if (!variants.empty()) notChecked.clear();
     return variants;
@@ -104,18 +102,16 @@ std::vector<Variant<RowFn>> VariantsOf(CpuLevel level, std::initializer_list<Swe
 // skipped.
 class ColourSweep : public ::testing::TestWithParam<LevelParam> {};
 
-#define SWEPT_VARIANTS(RowFn, ...)                                                            \
+#define SWEPT_VARIANTS(RowFn, input)                                                          \
     const CpuLevel level = GetParam().level;                                                  \
+    std::vector<std::string> names;                                                           \
     std::string notChecked;                                                                   \
-    auto variants = VariantsOf<RowFn>(level, {__VA_ARGS__}, notChecked);                      \
+    auto variants = VariantsOf<RowFn>(level, input, names, notChecked);                       \
     if (variants.empty()) GTEST_SKIP() << LevelName(level) << " not checked: " << notChecked
 
 // One YUY2 row per (U, V): luma 0 to 255, every pair carrying that U and V.
 TEST_P(ColourSweep, EveryTripleThroughEveryYuy2RowVariant) {
-    SWEPT_VARIANTS(zodazi::Yuy2RowFn,
-        {"Yuy2ToRgb24", Output::Rgb24, &zodazi::KernelTable::yuy2ToRgb24},
-        {"Yuy2ToRgb555", Output::Rgb555, &zodazi::KernelTable::yuy2ToRgb555},
-        {"Yuy2ToRgb565", Output::Rgb565, &zodazi::KernelTable::yuy2ToRgb565});
+    SWEPT_VARIANTS(zodazi::Yuy2RowFn, Input::Yuy2);
 
     std::uint8_t source[SweepWidth * 2];
     std::uint8_t actual[SweepWidth * 3];
@@ -140,9 +136,7 @@ TEST_P(ColourSweep, EveryTripleThroughEveryYuy2RowVariant) {
 // One row pair per (U, V): the upper row luma 0 to 255, the lower 255 to 0,
 // every chroma sample that U and V.
 TEST_P(ColourSweep, EveryTripleThroughEveryI420RowVariant) {
-    SWEPT_VARIANTS(zodazi::I420RowPairFn,
-        {"I420ToRgb24", Output::Rgb24, &zodazi::KernelTable::i420ToRgb24},
-        {"I420ToRgb555", Output::Rgb555, &zodazi::KernelTable::i420ToRgb555});
+    SWEPT_VARIANTS(zodazi::I420RowPairFn, Input::I420);
 
     std::uint8_t upperLuma[SweepWidth], lowerLuma[SweepWidth];
     for (int x = 0; x < SweepWidth; ++x) {
@@ -313,8 +307,8 @@ TEST(ColourModel, CoefficientTableHoldsTheModelsLanes) {
 // Colours do not depend on the row order: the top-down converters serve.
 std::vector<Converter> TopDownConverters() {
     std::vector<Converter> chosen;
-    for (const Input input : {Input::Yuy2, Input::I420}) {
-        for (const Converter& converter : ConvertersOf(input)) {
+    for (const zodazi::InputFormat& input : zodazi::InputFormats) {
+        for (const Converter& converter : ConvertersOf(input.layout)) {
             if (!converter.bottomUp) chosen.push_back(converter);
         }
     }
@@ -343,17 +337,23 @@ void AtEveryLevel(const Converter& converter, const std::vector<std::uint8_t>& s
 std::vector<std::uint8_t> UniformFrame(Input input, int width, int rows, std::uint8_t y, std::uint8_t u,
                                        std::uint8_t v) {
     const std::size_t pixels = static_cast<std::size_t>(width) * rows;
-    if (input == Input::I420) {
-        std::vector<std::uint8_t> frame(pixels * 3 / 2, y);
-        std::memset(frame.data() + pixels, u, pixels / 4);
-        std::memset(frame.data() + pixels + pixels / 4, v, pixels / 4);
-        return frame;
+    switch (input) {
+        case Input::I420: {
+            std::vector<std::uint8_t> frame(pixels * 3 / 2, y);
+            std::memset(frame.data() + pixels, u, pixels / 4);
+            std::memset(frame.data() + pixels + pixels / 4, v, pixels / 4);
+            return frame;
+        }
+        case Input::Yuy2: {
+            std::vector<std::uint8_t> frame(pixels * 2);
+            for (std::size_t i = 0; i < frame.size(); i += 4) {
+                frame[i] = y, frame[i + 1] = u, frame[i + 2] = y, frame[i + 3] = v;
+            }
+            return frame;
+        }
     }
-    std::vector<std::uint8_t> frame(pixels * 2);
-    for (std::size_t i = 0; i < frame.size(); i += 4) {
-        frame[i] = y, frame[i + 1] = u, frame[i + 2] = y, frame[i + 3] = v;
-    }
-    return frame;
+    ADD_FAILURE() << "no uniform frame of this input layout";
+    return {};
 }
 
 TEST(ColourModel, WorkedValuesInEveryLayout) {
@@ -385,12 +385,17 @@ TEST(ColourModel, WorkedValuesInEveryLayout) {
         EXPECT_TRUE(rgb.r == c.r && rgb.g == c.g && rgb.b == c.b) << "reference at " << int{c.y};
         for (const Converter& converter : TopDownConverters()) {
             std::array<std::uint8_t, 3> pixel{};
-            if (converter.output == Output::Rgb24) {
-                pixel = {static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g),
-                         static_cast<std::uint8_t>(c.r)};
-            } else {
-                const std::uint16_t word = converter.output == Output::Rgb555 ? c.rgb555 : c.rgb565;
+            const auto words = [&](std::uint16_t word) {
                 pixel = {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8), 0};
+            };
+            switch (converter.output) {
+                case Output::Rgb24:
+                    pixel = {static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g),
+                             static_cast<std::uint8_t>(c.r)};
+                    break;
+                case Output::Rgb555: words(c.rgb555); break;
+                case Output::Rgb565: words(c.rgb565); break;
+                case Output::Yuy2: ADD_FAILURE() << "the copy among the pixel converters"; continue;
             }
             const int pixelBytes = reference::PixelBytes(converter.output);
             AtEveryLevel(converter, UniformFrame(converter.input, Width, Rows, c.y, c.u, c.v), Width, Rows,
@@ -432,9 +437,15 @@ TEST(ColourModel, WorkedYuy2Groups) {
             for (int i = 0; i < groups; ++i) source.insert(source.end(), c.group.begin(), c.group.end());
             for (const Converter& converter : TopDownConverters()) {
                 if (converter.input != Input::Yuy2) continue;
-                const std::vector<std::uint8_t>& group = converter.output == Output::Rgb24    ? c.rgb24
-                                                         : converter.output == Output::Rgb555 ? c.rgb555
-                                                                                              : c.rgb565;
+                const std::vector<std::uint8_t>* worked = nullptr;
+                switch (converter.output) {
+                    case Output::Rgb24: worked = &c.rgb24; break;
+                    case Output::Rgb555: worked = &c.rgb555; break;
+                    case Output::Rgb565: worked = &c.rgb565; break;
+                    case Output::Yuy2: break;
+                }
+                ASSERT_NE(worked, nullptr) << converter.name << ": no bytes worked out for its output";
+                const std::vector<std::uint8_t>& group = *worked;
                 std::vector<std::uint8_t> expected;
                 for (int i = 0; i < groups; ++i) expected.insert(expected.end(), group.begin(), group.end());
                 AtEveryLevel(converter, source, 4 * groups, 1,

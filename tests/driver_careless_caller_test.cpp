@@ -20,7 +20,7 @@ constexpr std::uint8_t Fill = 0xC3;
 
 BITMAPINFOHEADER InputFor(zodazi::InputLayout layout, const BITMAPINFOHEADER& output) {
     const LONG rows = careless::Rows(output);
-    return layout == zodazi::InputLayout::I420 ? I420(output.biWidth, rows) : Yuy2(output.biWidth, rows);
+    return Source(layout, output.biWidth, rows);
 }
 
 // One message of `way` with the caller's memory and, for the EX messages,

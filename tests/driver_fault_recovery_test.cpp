@@ -82,21 +82,21 @@ TEST(FaultRecovery, CaughtFaultLeavesNoLockAndNoStateBehind) {
 #endif
     struct Case {
         const char* name;
-        DWORD layout;
+        zodazi::InputLayout layout;
         BITMAPINFOHEADER output;
     };
     const Case cases[] = {
-        {"I420 to RGB24 bottom-up", FourccI420, Rgb(Width, Height, 24)},
-        {"I420 to RGB24 top-down", FourccI420, Rgb(Width, -Height, 24)},
-        {"I420 to RGB555", FourccI420, Rgb(Width, Height, 16)},
-        {"YUY2 to RGB24", FourccYuy2, Rgb(Width, Height, 24)},
-        {"YUY2 copied", FourccYuy2, Header(FourccYuy2, Width, -Height, 16)},
+        {"I420 to RGB24 bottom-up", zodazi::InputLayout::I420, Rgb(Width, Height, 24)},
+        {"I420 to RGB24 top-down", zodazi::InputLayout::I420, Rgb(Width, -Height, 24)},
+        {"I420 to RGB555", zodazi::InputLayout::I420, Rgb(Width, Height, 16)},
+        {"YUY2 to RGB24", zodazi::InputLayout::Yuy2, Rgb(Width, Height, 24)},
+        {"YUY2 copied", zodazi::InputLayout::Yuy2, Header(FourccYuy2, Width, -Height, 16)},
     };
     for (const Case& c : cases) {
         for (const bool active : {false, true}) {
             const std::string name = std::string(c.name) + (active ? ", active" : ", idle");
             OpenInstance instance;
-            BITMAPINFOHEADER input = c.layout == FourccI420 ? I420(Width, Height) : Yuy2(Width, Height);
+            BITMAPINFOHEADER input = Source(c.layout, Width, Height);
             BITMAPINFOHEADER output = c.output;
             if (active) {
                 ASSERT_EQ(instance.Begin(&input, &output), ICERR_OK) << name;

@@ -158,7 +158,7 @@ TEST(FrameBounds, ActiveFrameOutputHeaderMustMatchTheSequence) {
         for (const bool ex : {false, true}) {
             const std::string name = std::string(c.name) + (ex ? " EX" : "");
             OpenInstance instance;
-            BITMAPINFOHEADER input = c.layout == FourccI420 ? I420(320, 240) : Yuy2(320, 240);
+            BITMAPINFOHEADER input = Source(zodazi::InputFormatOf(c.layout)->layout, 320, 240);
             BITMAPINFOHEADER begun = c.begun;
             ASSERT_EQ(instance.Begin(&input, &begun), ICERR_OK) << name;
             GuardedHeader source(input);

@@ -265,22 +265,33 @@ TEST_F(DecompressSequence, ActiveFrameMustFitTheSequence) {
 }
 
 struct ConversionCase {
-    const char* name;
-    DWORD layout;
+    std::string name;
+    zodazi::InputLayout layout;
     DWORD compression;
     WORD bitCount;
     bool quirk;
     const OutputPixels* pixels;  // null: the source copied
 };
 
+// What an output header asks for, stated here apart from the table: the
+// adapter quirk changes only what 16-bit BI_BITFIELDS output is. The copy's
+// are the source's bytes (null); `known` is false for a header this test
+// has no expectation of.
+const OutputPixels* PixelsAskedFor(DWORD compression, WORD bitCount, bool quirk, bool& known) {
+    known = true;
+    if (compression == BI_RGB && bitCount == 24) return &Rgb24Pixels;
+    if (compression == BI_RGB && bitCount == 16) return &Rgb555Pixels;
+    if (compression == BI_BITFIELDS && bitCount == 16) return quirk ? &Rgb555Pixels : &Rgb565Pixels;
+    known = compression == FourccYuy2 && bitCount == 16;
+    return nullptr;
+}
+
 // Begin, one frame, end, through the plain or the EX messages. Whatever the
 // frame is marked (hurry-up, preroll, not a key frame), it is converted.
 void ConvertOneFrame(const ConversionCase& c, int width, int height, LONG outputHeight, bool ex) {
     const OpenInstance instance(LibrarySettings(c.quirk));
-    const bool i420 = c.layout == FourccI420;
-    const std::vector<std::uint8_t> source =
-        i420 ? I420Frame(width, height, {235, 16}) : Yuy2Frame(width, height, {235, 16});
-    BITMAPINFOHEADER input = i420 ? I420(width, height) : Yuy2(width, height);
+    const std::vector<std::uint8_t> source = SourceFrame(c.layout, width, height, {235, 16});
+    BITMAPINFOHEADER input = Source(c.layout, width, height);
     BITMAPINFOHEADER output = Header(c.compression, width, outputHeight, c.bitCount);
     const std::vector<std::uint8_t> expected =
         c.pixels ? StripedOutput(*c.pixels, width, height, outputHeight > 0) : source;
@@ -308,28 +319,26 @@ void ConvertOneFrame(const ConversionCase& c, int width, int height, LONG output
 }
 
 TEST_F(DecompressSequence, FramesConvert) {
-    const ConversionCase cases[] = {
-        // The adapter quirk changes only what 16-bit BI_BITFIELDS output is.
-        {"YUY2 to RGB24", FourccYuy2, BI_RGB, 24, false, &Rgb24Pixels},
-        {"YUY2 to RGB24, quirk", FourccYuy2, BI_RGB, 24, true, &Rgb24Pixels},
-        {"YUY2 to RGB555", FourccYuy2, BI_RGB, 16, false, &Rgb555Pixels},
-        {"YUY2 to RGB555, quirk", FourccYuy2, BI_RGB, 16, true, &Rgb555Pixels},
-        {"YUY2 to RGB565", FourccYuy2, BI_BITFIELDS, 16, false, &Rgb565Pixels},
-        {"YUY2 to RGB565, quirk", FourccYuy2, BI_BITFIELDS, 16, true, &Rgb555Pixels},
-        {"YUY2 copied", FourccYuy2, FourccYuy2, 16, false, nullptr},
-        {"YUY2 copied, quirk", FourccYuy2, FourccYuy2, 16, true, nullptr},
-        {"I420 to RGB24", FourccI420, BI_RGB, 24, false, &Rgb24Pixels},
-        {"I420 to RGB24, quirk", FourccI420, BI_RGB, 24, true, &Rgb24Pixels},
-        {"I420 to RGB555", FourccI420, BI_RGB, 16, false, &Rgb555Pixels},
-        {"I420 to RGB555, quirk", FourccI420, BI_RGB, 16, true, &Rgb555Pixels},
-    };
+    // Every output header of the table, with the quirk clear and set.
+    std::vector<ConversionCase> cases;
+    for (const zodazi::ConversionLine& line : zodazi::ConversionLines) {
+        for (const bool quirk : {false, true}) {
+            bool known = false;
+            const OutputPixels* pixels = PixelsAskedFor(line.compression, line.bitCount, quirk, known);
+            const std::string name = std::string(zodazi::NameOf(line.input)) + " to compression " +
+                                     std::to_string(line.compression) + ", " + std::to_string(line.bitCount) +
+                                     " bits" + (quirk ? ", quirk" : "");
+            EXPECT_TRUE(known) << name << ": no expectation of what this header asks for";
+            if (known) cases.push_back({name, line.input, line.compression, line.bitCount, quirk, pixels});
+        }
+    }
     const int height = 4;
     // 6 pixels wide: rows that end inside a group of the vector kernels.
     for (const int width : {8, 6}) {
         for (const ConversionCase& c : cases) {
             for (const LONG outputHeight : {height, -height}) {
                 for (const bool ex : {false, true}) {
-                    SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width) +
+                    SCOPED_TRACE(c.name + ", width " + std::to_string(width) +
                                  (outputHeight > 0 ? ", bottom-up" : ", top-down") + (ex ? ", EX" : ""));
                     ConvertOneFrame(c, width, height, outputHeight, ex);
                 }

@@ -151,6 +151,16 @@ inline std::vector<std::uint8_t> I420Frame(int width, int height, std::vector<st
     return frame;
 }
 
+// A frame of either layout, as Yuy2Frame and I420Frame make them.
+inline std::vector<std::uint8_t> SourceFrame(zodazi::InputLayout layout, int width, int height,
+                                             std::vector<std::uint8_t> rowLuma) {
+    switch (layout) {
+        case zodazi::InputLayout::Yuy2: return Yuy2Frame(width, height, rowLuma);
+        case zodazi::InputLayout::I420: return I420Frame(width, height, rowLuma);
+    }
+    return {};
+}
+
 // Resets the DefDriverProc fake before each test.
 class DriverTest : public ::testing::Test {
 protected:

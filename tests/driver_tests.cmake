@@ -21,3 +21,8 @@ gtest_discover_tests(driver_careless_caller_test)
 add_executable(driver_fault_recovery_test driver_fault_recovery_test.cpp)
 target_link_libraries(driver_fault_recovery_test PRIVATE zodazi_options kernel_test_support)
 gtest_discover_tests(driver_fault_recovery_test)
+
+# The fuzz judge's own statement of the formats against the driver's table.
+add_executable(fuzz_judge_test fuzz_judge_test.cpp ${PROJECT_SOURCE_DIR}/fuzz/expected_answers.cpp)
+target_link_libraries(fuzz_judge_test PRIVATE zodazi_options zodazi_native GTest::gtest_main)
+gtest_discover_tests(fuzz_judge_test)

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converters/conversion_table.h"
@@ -18,15 +19,47 @@ using zodazi::CpuLevel;
 
 using Input = zodazi::InputLayout;
 
-// A row kernel: its entry in the kernel table, of either kind.
-struct Kernel {
-    Kernel(zodazi::Yuy2RowFn zodazi::KernelTable::*row) : yuy2(row) {}
-    Kernel(zodazi::I420RowPairFn zodazi::KernelTable::*rows) : i420(rows) {}
-    bool operator==(const Kernel& other) const { return yuy2 == other.yuy2 && i420 == other.i420; }
+// A row kernel as the tests walk it: found at run time by its pair of
+// layouts, in any level's table, as a function pointer of no type (the
+// pairs' types repeat: a YUY2 row and the copy take the same arguments).
+typedef void (*AnyRow)();
 
-    zodazi::Yuy2RowFn zodazi::KernelTable::*yuy2 = nullptr;
-    zodazi::I420RowPairFn zodazi::KernelTable::*i420 = nullptr;
+template <std::size_t... Index>
+AnyRow RowAt(const zodazi::KernelTable& table, std::size_t at, std::index_sequence<Index...>) {
+    AnyRow row = nullptr;
+    ((row = at == Index ? reinterpret_cast<AnyRow>(static_cast<const zodazi::KernelSlot<Index>&>(table).kernel.run)
+                        : row),
+     ...);
+    return row;
+}
+
+struct Kernel {
+    zodazi::RowKernelKey key;
+    bool operator==(const Kernel& other) const {
+        return key.input == other.key.input && key.output == other.key.output;
+    }
+    // Its variant in one level's table.
+    AnyRow In(const zodazi::KernelTable& table) const {
+        return RowAt(table, zodazi::RowKernelIndex(key.input, key.output),
+                     std::make_index_sequence<zodazi::RowKernelCount>());
+    }
+    // Its variant at `level`, of the type its pair's rows have.
+    template <typename RowFn>
+    RowFn At(CpuLevel level) const {
+        return reinterpret_cast<RowFn>(In(zodazi::SelectKernels(level)));
+    }
+    std::string Name() const {
+        return std::string(zodazi::NameOf(key.input)) + " -> " + zodazi::NameOf(key.output);
+    }
 };
+
+// Every row kernel of an input that converts pixels, in the table's order.
+inline std::vector<Kernel> PixelKernelsOf(Input input) {
+    std::vector<Kernel> kernels;
+    for (const zodazi::RowKernelKey& key : zodazi::RowKernels)
+        if (key.input == input && !zodazi::Copies(key.input, key.output)) kernels.push_back({key});
+    return kernels;
+}
 
 struct Converter {
     const char* name;
@@ -39,15 +72,15 @@ struct Converter {
 
 // The copy's kernel, checked on its own: it copies bytes, not a row of
 // pixels.
-inline const Kernel CopyKernel(&zodazi::KernelTable::yuy2Copy);
+inline const Kernel CopyKernel{{Input::Yuy2, zodazi::OutputLayout::Yuy2}};
 
 // Those of one input that convert, in the table's order, each once: the row
 // the adapter quirk chooses is the converter of the row its output names.
 inline std::vector<Converter> ConvertersOf(Input input) {
     std::vector<Converter> chosen;
     for (const zodazi::Conversion& row : zodazi::Conversions) {
-        if (row.input != input || row.output == zodazi::OutputLayout::Yuy2) continue;
-        const Kernel kernel = row.yuy2Row ? Kernel(row.yuy2Row) : Kernel(row.i420Rows);
+        if (row.input != input || zodazi::Copies(row.input, row.output)) continue;
+        const Kernel kernel{{row.input, row.output}};
         bool seen = false;
         for (const Converter& converter : chosen)
             seen = seen || (converter.kernel == kernel && converter.bottomUp == row.BottomUp());
@@ -59,10 +92,10 @@ inline std::vector<Converter> ConvertersOf(Input input) {
 
 inline const char* LevelName(CpuLevel level) { return zodazi::CpuLevelName(level); }
 
-constexpr CpuLevel AllLevels[] = {CpuLevel::Scalar, CpuLevel::Sse2, CpuLevel::Avx2, CpuLevel::Avx512};
+using zodazi::CpuLevels;
 
 inline bool SameVariant(const zodazi::KernelTable& a, const zodazi::KernelTable& b, const Kernel& kernel) {
-    return kernel.yuy2 ? a.*kernel.yuy2 == b.*kernel.yuy2 : a.*kernel.i420 == b.*kernel.i420;
+    return kernel.In(a) == kernel.In(b);
 }
 
 // Whether `level` is worth checking for `kernel`: scalar always; a higher
@@ -86,7 +119,7 @@ inline std::string NotCheckedBecause(const Kernel& kernel, CpuLevel level) {
 // Scalar first, then each higher level worth checking.
 inline std::vector<CpuLevel> LevelsToCheck(const Kernel& kernel) {
     std::vector<CpuLevel> levels;
-    for (const CpuLevel level : AllLevels) {
+    for (const CpuLevel level : CpuLevels) {
         if (LevelToCheck(kernel, level)) levels.push_back(level);
     }
     return levels;
@@ -101,7 +134,7 @@ inline void PrintTo(LevelParam param, std::ostream* out) { *out << LevelName(par
 
 inline std::vector<LevelParam> LevelParams() {
     std::vector<LevelParam> params;
-    for (const CpuLevel level : AllLevels) params.push_back({level});
+    for (const CpuLevel level : CpuLevels) params.push_back({level});
     return params;
 }
 

@@ -43,11 +43,13 @@ std::vector<int> CheckedWidths() {
 }
 
 std::vector<FrameSize> SizesFor(Input input) {
-    const std::vector<int> heights =
-        input == Input::Yuy2 ? std::vector<int>{1, 2, 3, 4, 5, 9, 33} : std::vector<int>{2, 4, 6, 8, 18, 34};
+    // Heights from one row to past 32, of which each layout takes those it
+    // serves.
+    const zodazi::InputFormat& format = zodazi::FormatOf(input);
     std::vector<FrameSize> sizes;
     for (int w : CheckedWidths()) {
-        for (int h : heights) sizes.push_back({w, h});
+        for (int h : {1, 2, 3, 4, 5, 6, 8, 9, 18, 33, 34})
+            if (format.Serves(w, h)) sizes.push_back({w, h});
     }
     return sizes;
 }
@@ -85,15 +87,20 @@ std::string FirstDifference(const Converter& converter, int width, int height, c
              << memoryRow << ": expected " << static_cast<int>(expected[i]) << ", got " << static_cast<int>(actual[i]);
         return text.str();
     }
-    int y, u, v;
-    if (converter.input == Input::Yuy2) {
-        const std::uint8_t* line = source + static_cast<std::size_t>(row) * 2 * width;
-        y = line[2 * x], u = line[4 * (x / 2) + 1], v = line[4 * (x / 2) + 3];
-    } else {
-        const std::size_t luma = static_cast<std::size_t>(width) * height;
-        const std::size_t chroma = static_cast<std::size_t>(row / 2) * (width / 2) + x / 2;
-        y = source[static_cast<std::size_t>(row) * width + x], u = source[luma + chroma],
-        v = source[luma + luma / 4 + chroma];
+    int y = 0, u = 0, v = 0;
+    switch (converter.input) {
+        case Input::Yuy2: {
+            const std::uint8_t* line = source + static_cast<std::size_t>(row) * 2 * width;
+            y = line[2 * x], u = line[4 * (x / 2) + 1], v = line[4 * (x / 2) + 3];
+            break;
+        }
+        case Input::I420: {
+            const std::size_t luma = static_cast<std::size_t>(width) * height;
+            const std::size_t chroma = static_cast<std::size_t>(row / 2) * (width / 2) + x / 2;
+            y = source[static_cast<std::size_t>(row) * width + x], u = source[luma + chroma],
+            v = source[luma + luma / 4 + chroma];
+            break;
+        }
     }
     std::ostringstream text;
     text << "first difference at pixel x " << x << " of picture row " << row << " (memory row " << memoryRow
@@ -169,7 +176,7 @@ std::string RunConverter(const LevelCase& c, const std::vector<std::uint8_t>& so
 std::vector<LevelCase> LevelCasesOf(Input input) {
     std::vector<LevelCase> cases;
     for (const Converter& converter : ConvertersOf(input)) {
-        for (const CpuLevel level : AllLevels) cases.push_back({converter, level});
+        for (const CpuLevel level : CpuLevels) cases.push_back({converter, level});
     }
     return cases;
 }

@@ -98,7 +98,11 @@ std::vector<std::uint8_t> ExpectedOutput(const Picture& picture, Output output, 
 
 void ExpectEveryConverter(Input input, const Picture& picture) {
     const int rows = static_cast<int>(picture.size()), width = static_cast<int>(picture[0].size());
-    const std::vector<std::uint8_t> source = input == Input::Yuy2 ? Yuy2Of(picture) : I420Of(picture);
+    std::vector<std::uint8_t> source;
+    switch (input) {
+        case Input::Yuy2: source = Yuy2Of(picture); break;
+        case Input::I420: source = I420Of(picture); break;
+    }
     for (const Converter& converter : ConvertersOf(input)) {
         const std::vector<std::uint8_t> expected = ExpectedOutput(picture, converter.output, converter.bottomUp);
         for (const CpuLevel level : LevelsToCheck(converter.kernel)) {

@@ -76,11 +76,11 @@ void ConvertOnEightThreads(Input input, const Kernel& kernel) {
     }
 }
 
-TEST(KernelThreads, I420ToRgb24UnderTheConversionLock) { ConvertOnEightThreads(Input::I420, &zodazi::KernelTable::i420ToRgb24); }
+TEST(KernelThreads, I420ToRgb24UnderTheConversionLock) { ConvertOnEightThreads(Input::I420, {{Input::I420, Output::Rgb24}}); }
 
-TEST(KernelThreads, I420ToRgb555WithoutALock) { ConvertOnEightThreads(Input::I420, &zodazi::KernelTable::i420ToRgb555); }
+TEST(KernelThreads, I420ToRgb555WithoutALock) { ConvertOnEightThreads(Input::I420, {{Input::I420, Output::Rgb555}}); }
 
-TEST(KernelThreads, Yuy2ToRgb24WithoutALock) { ConvertOnEightThreads(Input::Yuy2, &zodazi::KernelTable::yuy2ToRgb24); }
+TEST(KernelThreads, Yuy2ToRgb24WithoutALock) { ConvertOnEightThreads(Input::Yuy2, {{Input::Yuy2, Output::Rgb24}}); }
 
 }  // namespace
 }  // namespace kernel_test

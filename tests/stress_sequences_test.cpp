@@ -56,20 +56,19 @@ std::vector<Case> MakeCases(std::mt19937& random, bool quirk) {
     std::vector<Case> cases;
     for (const zodazi::Conversion& conversion : zodazi::Conversions) {
         if (conversion.quirk != zodazi::Quirk::Any && (conversion.quirk == zodazi::Quirk::Set) != quirk) continue;
-        const bool i420 = conversion.input == zodazi::InputLayout::I420;
+        const zodazi::InputFormat& input = zodazi::FormatOf(conversion.input);
         for (const bool bottomUp : {true, false}) {
             if (conversion.orientation != zodazi::Orientation::Either && conversion.BottomUp() != bottomUp) continue;
             for (int k = 0; k < 4; ++k) {
-                const LONG width = 2 * std::uniform_int_distribution<LONG>(1, 100)(random);
-                const LONG rows = i420 ? 2 * std::uniform_int_distribution<LONG>(1, 20)(random)
-                                       : std::uniform_int_distribution<LONG>(1, 40)(random);
-                const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
+                const LONG width = input.chromaWidth * std::uniform_int_distribution<LONG>(1, 100)(random);
+                const LONG rows =
+                    input.chromaHeight * std::uniform_int_distribution<LONG>(1, 40 / input.chromaHeight)(random);
                 Case c;
                 c.name = std::string(conversion.name) + " " + std::to_string(width) + "x" +
                          std::to_string(bottomUp ? rows : -rows);
-                c.pixels.resize(i420 ? pixels * 3 / 2 : 2 * pixels);
+                c.pixels.resize(static_cast<std::size_t>(input.FrameBytes(width, rows)));
                 for (std::uint8_t& byte : c.pixels) byte = static_cast<std::uint8_t>(random());
-                c.source = i420 ? I420(width, rows) : Yuy2(width, rows);
+                c.source = Source(conversion.input, width, rows);
                 c.destination = Header(conversion.compression, width, bottomUp ? rows : -rows, conversion.bitCount);
                 c.expected.resize(conversion.FrameBytes(width, rows));
                 cases.push_back(std::move(c));

@@ -33,25 +33,42 @@ inline std::uint16_t Rgb565(Rgb c) { return static_cast<std::uint16_t>((c.r >> 3
 // The RGB layouts of the conversion table's outputs.
 using Output = zodazi::OutputLayout;
 
-inline int PixelBytes(Output output) { return output == Output::Rgb24 ? 3 : 2; }
-
-// Blue, green, red; or the word low byte first.
-inline void StorePixel(Output output, Rgb c, std::uint8_t* out) {
-    if (output == Output::Rgb24) {
-        out[0] = static_cast<std::uint8_t>(c.b);
-        out[1] = static_cast<std::uint8_t>(c.g);
-        out[2] = static_cast<std::uint8_t>(c.r);
-        return;
+// Stated here, apart from the table's own facts; the copy has no pixels of
+// its own.
+inline int PixelBytes(Output output) {
+    switch (output) {
+        case Output::Rgb24: return 3;
+        case Output::Rgb555:
+        case Output::Rgb565:
+        case Output::Yuy2: return 2;
     }
-    const std::uint16_t word = output == Output::Rgb555 ? Rgb555(c) : Rgb565(c);
+    return 0;
+}
+
+inline void StoreWord(std::uint16_t word, std::uint8_t* out) {
     out[0] = static_cast<std::uint8_t>(word & 0xFF);
     out[1] = static_cast<std::uint8_t>(word >> 8);
+}
+
+// Blue, green, red; or the word low byte first. The copy is no pixel of
+// RGB and stores nothing.
+inline void StorePixel(Output output, Rgb c, std::uint8_t* out) {
+    switch (output) {
+        case Output::Rgb24:
+            out[0] = static_cast<std::uint8_t>(c.b);
+            out[1] = static_cast<std::uint8_t>(c.g);
+            out[2] = static_cast<std::uint8_t>(c.r);
+            return;
+        case Output::Rgb555: StoreWord(Rgb555(c), out); return;
+        case Output::Rgb565: StoreWord(Rgb565(c), out); return;
+        case Output::Yuy2: return;
+    }
 }
 
 // A device-independent bitmap's row: the pixels, then zeros up to a multiple
 // of 4 bytes.
 inline std::size_t RowStride(int width, Output output) {
-    return static_cast<std::size_t>(zodazi::BitmapRowBytes(PixelBytes(output), width));
+    return static_cast<std::size_t>(zodazi::BitmapRowBytes(reference::PixelBytes(output), width));
 }
 
 inline std::size_t FrameBytes(int width, int rows, Output output) {
@@ -65,7 +82,7 @@ inline std::size_t OutputRowOffset(int row, int rows, int width, Output output, 
 }
 
 inline void ClearPadding(std::uint8_t* row, int width, Output output) {
-    for (std::size_t i = static_cast<std::size_t>(width) * PixelBytes(output); i < RowStride(width, output); ++i)
+    for (std::size_t i = static_cast<std::size_t>(width) * reference::PixelBytes(output); i < RowStride(width, output); ++i)
         row[i] = 0;
 }
 
@@ -83,7 +100,7 @@ inline void Yuy2Frame(const std::uint8_t* source, int width, int rows, std::size
         for (int x = 0; x < width; ++x) {
             if (start + 4 * (x / 2 + 1) > sourceAmount) return;
             const std::uint8_t* pair = line + 4 * (x / 2);
-            StorePixel(output, PixelRgb(line[2 * x], pair[1], pair[3]), out + x * PixelBytes(output));
+            StorePixel(output, PixelRgb(line[2 * x], pair[1], pair[3]), out + x * reference::PixelBytes(output));
         }
         ClearPadding(out, width, output);
     }
@@ -99,7 +116,7 @@ inline void I420Frame(const std::uint8_t* source, int width, int rows, Output ou
         for (int x = 0; x < width; ++x) {
             const std::size_t chroma = static_cast<std::size_t>(row / 2) * (width / 2) + x / 2;
             const Rgb c = PixelRgb(source[static_cast<std::size_t>(row) * width + x], cb[chroma], cr[chroma]);
-            StorePixel(output, c, out + x * PixelBytes(output));
+            StorePixel(output, c, out + x * reference::PixelBytes(output));
         }
         ClearPadding(out, width, output);
     }

@@ -32,14 +32,25 @@ struct Conversion {
     WORD bitCount;
 };
 
-constexpr DWORD Yuy2 = mmioFOURCC('Y', 'U', 'Y', '2');
-constexpr DWORD I420 = mmioFOURCC('I', '4', '2', '0');
+constexpr DWORD Yuy2 = zodazi::FourccYuy2;
 
-const Conversion Conversions[] = {
-    {"YUY2->RGB24", Yuy2, 16, BI_RGB, 24},      {"YUY2->RGB555", Yuy2, 16, BI_RGB, 16},
-    {"YUY2->RGB565", Yuy2, 16, BI_BITFIELDS, 16}, {"YUY2->YUY2", Yuy2, 16, Yuy2, 16},
-    {"I420->RGB24", I420, 12, BI_RGB, 24},      {"I420->RGB555", I420, 12, BI_RGB, 16},
-};
+// The conversion table's conversions as a client meets them, one for each
+// pair of layouts, named as the native benchmark's reference names them.
+std::vector<Conversion> TableConversions() {
+    static std::vector<std::string> names;
+    std::vector<Conversion> conversions;
+    for (const zodazi::Conversion& row : zodazi::Conversions) {
+        if (!client::ServedWithoutQuirk(row) || row.orientation == zodazi::Orientation::TopDown) continue;
+        names.push_back(std::string(zodazi::NameOf(row.input)) + "->" + zodazi::NameOf(row.output));
+        const zodazi::InputFormat& input = zodazi::FormatOf(row.input);
+        conversions.push_back({nullptr, input.fourcc, static_cast<WORD>(input.bitsPerPixel), row.compression,
+                               row.bitCount});
+    }
+    for (std::size_t i = 0; i < conversions.size(); ++i) conversions[i].name = names[i].c_str();
+    return conversions;
+}
+
+const std::vector<Conversion> Conversions = TableConversions();
 
 struct Size {
     int width, height;
@@ -103,8 +114,7 @@ double TimeConversion(HIC decoder, const Conversion& c, Size size, bool bottomUp
     input.biPlanes = 1;
     input.biBitCount = c.inputBits;
     input.biCompression = c.input;
-    const std::size_t pixels = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
-    input.biSizeImage = static_cast<DWORD>(c.input == Yuy2 ? 2 * pixels : pixels * 3 / 2);
+    input.biSizeImage = static_cast<DWORD>(zodazi::InputFormatOf(c.input)->FrameBytes(size.width, size.height));
 
     OutputFormat output{};
     output.header.biSize = sizeof(BITMAPINFOHEADER);

@@ -5,6 +5,12 @@
 // against this output.
 //
 //   reference_frames <yuy2|i420> <width> <height> <frames file> <rgb24|rgb555|rgb565> <output file>
+//   reference_frames --outputs <yuy2|i420>
+//   reference_frames --layouts
+// The second form names the pixel outputs the driver converts the layout
+// into, one a line, in lower case: the outputs of the first form there are;
+// the third names the input layouts the same way.
+#include <ctype.h>
 #include <strings.h>
 
 #include <cstdint>
@@ -12,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "converters/conversion_table.h"
@@ -31,17 +38,37 @@ const zodazi::InputFormat* InputNamed(const char* name) {
     return nullptr;
 }
 
-// The top-down conversion of `input` into the RGB layout named.
+// The top-down conversion of `input` into the pixel output named (the copy
+// has no reference of its own: it is the frames file).
 const zodazi::Conversion* ConversionNamed(const zodazi::InputFormat& input, const char* name) {
-    for (const zodazi::OutputLayout output :
-         {zodazi::OutputLayout::Rgb24, zodazi::OutputLayout::Rgb555, zodazi::OutputLayout::Rgb565})
-        if (strcasecmp(name, zodazi::NameOf(output)) == 0) return zodazi::FindConversion(input.layout, output, false);
+    for (const zodazi::OutputFormat& output : zodazi::OutputFormats)
+        if (!zodazi::Copies(input.layout, output.layout) && strcasecmp(name, output.name) == 0)
+            return zodazi::FindConversion(input.layout, output.layout, false);
     return nullptr;
+}
+
+void PrintLowerCase(const char* name) {
+    for (const char* c = name; *c; ++c) std::putchar(tolower(static_cast<unsigned char>(*c)));
+    std::putchar('\n');
+}
+
+int PrintOutputs(const zodazi::InputFormat& input) {
+    for (const zodazi::OutputFormat& output : zodazi::OutputFormats)
+        if (ConversionNamed(input, output.name)) PrintLowerCase(output.name);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--layouts") {
+        for (const zodazi::InputFormat& input : zodazi::InputFormats) PrintLowerCase(input.name);
+        return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--outputs") {
+        const zodazi::InputFormat* input = InputNamed(argv[2]);
+        return input ? PrintOutputs(*input) : Fail("the layout is yuy2 or i420");
+    }
     if (argc != 7)
         return Fail("usage: reference_frames <yuy2|i420> <width> <height> <frames file> <rgb24|rgb555|rgb565> <output>");
     const zodazi::InputFormat* input = InputNamed(argv[1]);
@@ -51,13 +78,13 @@ int main(int argc, char** argv) {
     if (!input->Serves(width, height)) return Fail("a width or height the converters do not serve");
 
     const zodazi::Conversion* conversion = ConversionNamed(*input, argv[5]);
-    if (!conversion) return Fail("the output is rgb24 or rgb555, or rgb565 for yuy2");
+    if (!conversion) return Fail("no such output of the layout (--outputs names them)");
 
     std::ifstream in(argv[4], std::ios::binary);
     if (!in) return Fail("cannot read the frames file");
     const std::vector<std::uint8_t> frames((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::int32_t w = static_cast<std::int32_t>(width), h = static_cast<std::int32_t>(height);
-    const std::size_t frameBytes = input->FrameBytes(w, h);
+    const std::size_t frameBytes = static_cast<std::size_t>(input->FrameBytes(w, h));
     if (frames.empty() || frames.size() % frameBytes != 0) return Fail("the file is not a whole number of frames");
 
     const std::size_t outputBytes = conversion->FrameBytes(w, h);

@@ -10,9 +10,14 @@
 // movie given holds the same frames under other headers (a 124-byte format,
 // a colour count no 24-bit picture has): the proposal must still be one the
 // driver begins with, and the frames land where it says.
+#include <strings.h>
+
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/wine/wine_test_check.h"
 #include "tests/wine/wine_test_files.h"
@@ -29,57 +34,72 @@ using winetest::OutputLayout;
 constexpr int FfmpegTolerance = 6;
 
 struct Request {
-    const char* name;
+    std::string name;
     OutputLayout kind;
     bool bottomUp;
     bool proposal;     // no format given: the driver's proposal is used
     bool setSizeImage; // avifil32 completes biSizeImage for bottom-up BI_RGB only
 };
 
-const Request Requests[] = {
-    {"the proposal", OutputLayout::Rgb24, true, true, false},
-    {"RGB24 top-down", OutputLayout::Rgb24, false, false, true},
-    {"16-bit BI_RGB bottom-up", OutputLayout::Rgb555, true, false, false},
-    {"16-bit BI_RGB top-down", OutputLayout::Rgb555, false, false, true},
-    {"BI_BITFIELDS bottom-up", OutputLayout::Rgb565, true, false, true},
-    {"BI_BITFIELDS top-down", OutputLayout::Rgb565, false, false, true},
-    {"YUY2 bottom-up", OutputLayout::Yuy2, true, false, true},
-    {"YUY2 top-down", OutputLayout::Yuy2, false, false, true},
-};
+// The proposal, then every output the table converts the layout into in
+// each orientation but the one the proposal is (24-bit RGB, bottom-up).
+std::vector<Request> RequestsFor(InputLayout layout) {
+    std::vector<Request> requests = {{"the proposal", OutputLayout::Rgb24, true, true, false}};
+    for (const zodazi::Conversion& row : zodazi::Conversions) {
+        if (row.input != layout || !client::ServedWithoutQuirk(row)) continue;
+        for (const bool bottomUp : {true, false}) {
+            if (row.orientation != zodazi::Orientation::Either && row.BottomUp() != bottomUp) continue;
+            if (row.output == OutputLayout::Rgb24 && bottomUp) continue;
+            const bool bitmapRgb = row.compression == zodazi::CompressionRgb;
+            requests.push_back({client::ConversionText(row) + (row.orientation == zodazi::Orientation::Either
+                                                                   ? (bottomUp ? " bottom-up" : " top-down")
+                                                                   : ""),
+                                row.output, bottomUp, false, !(bottomUp && bitmapRgb)});
+        }
+    }
+    return requests;
+}
 
 struct Media {
     InputLayout layout;
     int width, height;
     LONG frames;
-    std::vector<std::uint8_t> source, rgb24, rgb555, rgb565, ffmpegBgr24;
+    std::vector<std::uint8_t> source, ffmpegBgr24;
+    // By OutputLayout: the reference frames of each pixel output of the
+    // layout; the copy's are the source.
+    std::vector<std::uint8_t> converted[std::size(zodazi::OutputFormats)];
 
     const std::vector<std::uint8_t>& Expected(OutputLayout kind) const {
-        switch (kind) {
-            case OutputLayout::Rgb24: return rgb24;
-            case OutputLayout::Rgb555: return rgb555;
-            case OutputLayout::Rgb565: return rgb565;
-            case OutputLayout::Yuy2: break;
-        }
-        return source;
+        if (zodazi::Copies(layout, kind)) return source;
+        return converted[static_cast<std::size_t>(kind)];
     }
 };
 
+// What make-test-avis.sh names a reference file of an output: rgb24.
+std::string FileKind(OutputLayout kind) {
+    std::string name = zodazi::NameOf(kind);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
 bool LoadMedia(const std::string& stem, Media& media) {
     media.source = winetest::ReadWholeFile(stem + ".yuv");
-    media.rgb24 = winetest::ReadWholeFile(stem + ".rgb24");
-    media.rgb555 = winetest::ReadWholeFile(stem + ".rgb555");
     media.ffmpegBgr24 = winetest::ReadWholeFile(stem + ".ffmpeg.bgr24");
-    if (media.layout == InputLayout::Yuy2) media.rgb565 = winetest::ReadWholeFile(stem + ".rgb565");
     const std::size_t frameBytes = winetest::InputFrameBytes(media.layout, media.width, media.height);
     const std::size_t rows = static_cast<std::size_t>(media.height);
     media.frames = static_cast<LONG>(media.source.size() / frameBytes);
     const std::size_t frames = static_cast<std::size_t>(media.frames);
     // The reference frames are bitmaps; ffmpeg's rows are packed.
-    return frames > 0 && media.source.size() == frames * frameBytes &&
-           media.rgb24.size() == frames * rows * winetest::OutputRowBytes(OutputLayout::Rgb24, media.width) &&
-           media.rgb555.size() == frames * rows * winetest::OutputRowBytes(OutputLayout::Rgb555, media.width) &&
-           media.ffmpegBgr24.size() == frames * rows * 3 * static_cast<std::size_t>(media.width) &&
-           (media.layout == InputLayout::I420 || media.rgb565.size() == media.rgb555.size());
+    bool whole = frames > 0 && media.source.size() == frames * frameBytes &&
+                 media.ffmpegBgr24.size() == frames * rows * 3 * static_cast<std::size_t>(media.width);
+    for (const zodazi::OutputFormat& output : zodazi::OutputFormats) {
+        if (zodazi::Copies(media.layout, output.layout) || !zodazi::FindConversion(media.layout, output.layout, true))
+            continue;
+        std::vector<std::uint8_t>& frame = media.converted[static_cast<std::size_t>(output.layout)];
+        frame = winetest::ReadWholeFile(stem + "." + FileKind(output.layout));
+        whole = whole && frame.size() == frames * rows * winetest::OutputRowBytes(output.layout, media.width);
+    }
+    return whole;
 }
 
 // Wine's avifil32 puts the pixels straight after the header and its colour
@@ -152,12 +172,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string layoutName = argv[3];
-    if (layoutName != "yuy2" && layoutName != "i420") {
+    const zodazi::InputFormat* input = nullptr;
+    for (const zodazi::InputFormat& format : zodazi::InputFormats)
+        if (strcasecmp(layoutName.c_str(), format.name) == 0) input = &format;
+    if (!input) {
         std::printf("%s: the layout is yuy2 or i420\n", program);
         return 2;
     }
     Media media;
-    media.layout = layoutName == "i420" ? InputLayout::I420 : InputLayout::Yuy2;
+    media.layout = input->layout;
     media.width = std::atoi(argv[4]);
     media.height = std::atoi(argv[5]);
     const std::string stem = std::string(argv[2]) + "/" + layoutName + "-" + argv[4] + "x" + argv[5];
@@ -177,10 +200,7 @@ int main(int argc, char** argv) {
     if (stream) {
         WT_CHECK_EQ(AVIStreamLength(stream), media.frames);
         int largest = 0;
-        for (const Request& request : Requests) {
-            if (media.layout == InputLayout::I420 &&
-                (request.kind == OutputLayout::Rgb565 || request.kind == OutputLayout::Yuy2))
-                continue;
+        for (const Request& request : RequestsFor(media.layout)) {
             winetest::SetCase(movie + ", " + request.name);
             const int difference = DecodeAll(stream, media, request);
             if (difference > largest) largest = difference;

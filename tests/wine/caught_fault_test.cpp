@@ -29,7 +29,7 @@ BITMAPINFOHEADER Header(DWORD compression, LONG height, WORD bitCount) {
 }
 
 std::size_t SourceBytes(DWORD layout) {
-    return zodazi::InputFormatOf(layout)->FrameBytes(Width, Height);
+    return static_cast<std::size_t>(zodazi::InputFormatOf(layout)->FrameBytes(Width, Height));
 }
 
 struct Frame {
@@ -101,7 +101,8 @@ void CheckCaughtFault(HIC worker, const Case& c, bool active, bool shortSource) 
     HIC decoder = ICOpen(ICTYPE_VIDEO, FourccYuy2, ICMODE_DECOMPRESS);
     WT_CHECK(decoder != nullptr);
     if (!decoder) return;
-    BITMAPINFOHEADER source = Header(c.layout, Height, c.layout == FourccI420 ? 12 : 16);
+    const WORD sourceBitCount = static_cast<WORD>(zodazi::InputFormatOf(c.layout)->bitsPerPixel);
+    BITMAPINFOHEADER source = Header(c.layout, Height, sourceBitCount);
     BITMAPINFOHEADER output = Header(c.compression, c.height, c.bitCount);
     if (active) WT_CHECK_EQ(ICDecompressBegin(decoder, &source, &output), ICERR_OK);
     const std::size_t sourceBytes = SourceBytes(c.layout);

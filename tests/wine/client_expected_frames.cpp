@@ -33,7 +33,7 @@ std::vector<std::uint8_t> SourceFrame(InputLayout layout, int width, int rows, u
 
 std::vector<std::uint8_t> ExpectedTopDown(InputLayout layout, OutputLayout kind, const std::vector<std::uint8_t>& source,
                                           int width, int rows) {
-    if (kind == OutputLayout::Yuy2) return source;
+    if (zodazi::Copies(layout, kind)) return source;
     std::vector<std::uint8_t> expected(OutputRowBytes(kind, width) * static_cast<std::size_t>(rows));
     ReferenceConverter(layout, kind)(zodazi::SelectKernels(zodazi::CpuLevel::Scalar), source.data(), expected.data(),
                                      static_cast<std::int32_t>(source.size()), width, rows);

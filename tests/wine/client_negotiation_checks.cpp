@@ -243,8 +243,11 @@ void CheckLocateUnservedSizes() {
 
 void CheckRefusedBegin(HIC decoder) {
     SetCase("ICDecompressBegin of a refused pair");
-    BITMAPINFOHEADER input = InputHeader(InputLayout::I420, 320, 240);
-    OutputFormat output = OutputFormatFor(OutputLayout::Rgb565, 320, 240);
+    const std::optional<Pairing> refused = RefusedPairing();
+    WT_CHECK(refused.has_value());
+    if (!refused) return;
+    BITMAPINFOHEADER input = InputHeader(refused->layout, 320, 240);
+    OutputFormat output = OutputFormatFor(refused->kind, 320, 240);
     WT_CHECK_EQ(ICDecompressBegin(decoder, &input, &output.header), ICERR_BADFORMAT);
     WT_CHECK_EQ(output.header.biSizeImage, 0);
     WT_CHECK_EQ(ICDecompressEnd(decoder), ICERR_ERROR);

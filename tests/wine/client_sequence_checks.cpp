@@ -14,17 +14,6 @@ namespace {
 
 enum class Api { Plain, Ex };
 
-struct Pairing {
-    InputLayout layout;
-    OutputLayout kind;
-};
-
-const Pairing Pairings[] = {
-    {InputLayout::Yuy2, OutputLayout::Rgb24},  {InputLayout::Yuy2, OutputLayout::Rgb555},
-    {InputLayout::Yuy2, OutputLayout::Rgb565}, {InputLayout::Yuy2, OutputLayout::Yuy2},
-    {InputLayout::I420, OutputLayout::Rgb24},  {InputLayout::I420, OutputLayout::Rgb555},
-};
-
 struct FrameSize {
     int width, rows;
 };
@@ -97,7 +86,7 @@ void CheckSequence(Sequence& s) {
 }  // namespace
 
 void CheckSequences(HIC decoder) {
-    for (const Pairing& pairing : Pairings)
+    for (const Pairing& pairing : TablePairings())
         for (const FrameSize& size : Sizes)
             for (bool bottomUp : {true, false})
                 for (Api api : {Api::Plain, Api::Ex}) {

@@ -175,10 +175,8 @@ std::int64_t Magnitude(std::int64_t value) { return value < 0 ? -value : value; 
 // nonzero biSizeImage says, held to what a test may map.
 std::size_t SourceBytes(const Format& f) {
     if (f.width <= 0) return 0;
-    const std::int64_t pixels = std::int64_t{f.width} * Magnitude(f.height);
-    std::int64_t bytes = f.compression == FourccYuy2 ? 2 * pixels
-                         : f.compression == FourccI420 ? pixels * 3 / 2
-                                                       : 0;
+    const zodazi::InputFormat* input = zodazi::InputFormatOf(f.compression);
+    std::int64_t bytes = input ? input->FrameBytes(f.width, Magnitude(f.height)) : 0;
     if (f.sizeImage != 0 && f.sizeImage < bytes) bytes = f.sizeImage;
     return static_cast<std::size_t>(bytes < MaxPixelBytes ? bytes : MaxPixelBytes);
 }

@@ -25,17 +25,16 @@ constexpr LONG Height = 2;
 constexpr std::size_t FrameBytes = Width * Height * 3;
 constexpr unsigned char Guard = 0xA5;
 
-DWORD Fourcc(InputLayout layout) {
-    return layout == InputLayout::Yuy2 ? mmioFOURCC('Y', 'U', 'Y', '2') : mmioFOURCC('I', '4', '2', '0');
-}
+DWORD Fourcc(InputLayout layout) { return zodazi::FormatOf(layout).fourcc; }
 
 // Luma 235 with neutral chroma: studio white.
 std::vector<unsigned char> WhiteFrame(InputLayout layout) {
     std::vector<unsigned char> frame(winetest::InputFrameBytes(layout, Width, Height), 128);
-    if (layout == InputLayout::Yuy2) {
-        for (std::size_t i = 0; i < frame.size(); i += 2) frame[i] = 235;
-    } else {
-        std::memset(frame.data(), 235, Width * Height);
+    switch (layout) {
+        case InputLayout::Yuy2:
+            for (std::size_t i = 0; i < frame.size(); i += 2) frame[i] = 235;
+            break;
+        case InputLayout::I420: std::memset(frame.data(), 235, Width * Height); break;
     }
     return frame;
 }
@@ -61,7 +60,15 @@ HIC Find(Way way, InputLayout layout, BITMAPINFOHEADER* input, BITMAPINFOHEADER*
 }
 
 const Way Ways[] = {Way::LocateAny, Way::LocateByFourcc, Way::OpenByFourcc};
-const InputLayout Layouts[] = {InputLayout::Yuy2, InputLayout::I420};
+// Every input layout of the table: the installers register the driver for
+// each.
+std::vector<InputLayout> TableLayouts() {
+    std::vector<InputLayout> layouts;
+    for (const zodazi::InputFormat& format : zodazi::InputFormats) layouts.push_back(format.layout);
+    return layouts;
+}
+
+const std::vector<InputLayout> Layouts = TableLayouts();
 
 void SetCase(Way way, InputLayout layout) {
     winetest::SetCase(std::string(winetest::LayoutName(layout)) + ", " + WayName(way));

@@ -11,7 +11,8 @@ int main() {
     using namespace kernel_test;
     std::printf("kernel_check: processor runs up to %s\n", LevelName(zodazi::DetectCpuLevel()));
     int passed = 0, failed = 0;
-    for (const Input input : {Input::Yuy2, Input::I420}) {
+    for (const zodazi::InputFormat& format : zodazi::InputFormats) {
+        const Input input = format.layout;
         for (const LevelCase& c : LevelCasesOf(input)) {
             const char* level = LevelName(c.level);
             const std::string why = NotCheckedBecause(c.converter.kernel, c.level);
@@ -31,7 +32,7 @@ int main() {
             std::fflush(stdout);
         }
     }
-    for (const CpuLevel level : AllLevels) {
+    for (const CpuLevel level : CpuLevels) {
         const std::string why = NotCheckedBecause(CopyKernel, level);
         if (!why.empty()) {
             std::printf("not checked CopyFrame %s: %s\n", LevelName(level), why.c_str());

@@ -14,17 +14,26 @@ shift 2
 [ -n "$tool" ] || fail "no reference tool given: configure this tree with ZODAZI_REFERENCE_FRAMES" \
     "set to a native tree's tests/reference_frames (the win32 and win64 presets do)"
 [ -x "$tool" ] || fail "no reference tool at $tool: build the native tree first (make native)"
+# Every layout the driver reads is among the clips.
+for layout in $("$tool" --layouts); do
+    case " $* " in
+        *" $layout:"*) ;;
+        *) fail "no clip of the driver's layout $layout: give it one in the test's list of media" ;;
+    esac
+done
 mkdir -p "$out"
 for clip in "$@"; do
     layout=${clip%%:*}
     size=${clip#*:}
     width=${size%x*}
     height=${size#*x}
+    # ffmpeg's name of each layout; the outputs are the driver's own.
     case $layout in
-        yuy2) pixfmt=yuyv422; outputs="rgb24 rgb555 rgb565" ;;
-        i420) pixfmt=yuv420p; outputs="rgb24 rgb555" ;;
+        yuy2) pixfmt=yuyv422 ;;
+        i420) pixfmt=yuv420p ;;
         *) fail "unknown layout in $clip" ;;
     esac
+    outputs=$("$tool" --outputs "$layout")
     stem=$out/$layout-$size
     # Five frames at 10 per second.
     ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$size:rate=10:duration=0.5" \

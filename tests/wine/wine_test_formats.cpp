@@ -19,6 +19,21 @@ const zodazi::Conversion& RowWriting(OutputLayout kind) {
 
 }  // namespace
 
+std::vector<Pairing> TablePairings() {
+    std::vector<Pairing> pairings;
+    for (const zodazi::Conversion& row : zodazi::Conversions)
+        if (client::ServedWithoutQuirk(row) && row.orientation != zodazi::Orientation::TopDown)
+            pairings.push_back({row.input, row.output});
+    return pairings;
+}
+
+std::optional<Pairing> RefusedPairing() {
+    for (const zodazi::InputFormat& input : zodazi::InputFormats)
+        for (const zodazi::OutputFormat& output : zodazi::OutputFormats)
+            if (!zodazi::FindConversion(input.layout, output.layout, true)) return Pairing{input.layout, output.layout};
+    return std::nullopt;
+}
+
 const char* LayoutName(InputLayout layout) { return zodazi::FormatOf(layout).name; }
 
 const char* OutputName(OutputLayout kind) { return zodazi::NameOf(kind); }
@@ -42,7 +57,7 @@ OutputFormat OutputFormatFor(OutputLayout kind, LONG width, LONG height) {
 std::vector<std::uint8_t> OrientedFrame(OutputLayout kind, const std::uint8_t* topDown, std::size_t rowBytes,
                                         std::size_t rows, bool bottomUp) {
     std::vector<std::uint8_t> frame(topDown, topDown + rowBytes * rows);
-    if (!bottomUp || kind == OutputLayout::Yuy2) return frame;
+    if (!bottomUp || zodazi::FormatOf(kind).fourcc != 0) return frame;
     for (std::size_t row = 0; row < rows; ++row)
         std::memcpy(frame.data() + row * rowBytes, topDown + (rows - 1 - row) * rowBytes, rowBytes);
     return frame;

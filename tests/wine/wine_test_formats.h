@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "client/client_formats.h"
@@ -20,6 +21,19 @@ using zodazi::OutputLayout;
 using client::InputHeader;
 using client::OutputFormat;
 
+// A pair of layouts: a source layout and the kind of output asked for.
+struct Pairing {
+    InputLayout layout;
+    OutputLayout kind;
+};
+
+// Every pair the conversion table converts, once, as clients meet them.
+std::vector<Pairing> TablePairings();
+
+// A pair of layouts no row converts, for the tests that ask for one to be
+// refused; none when every pair converts.
+std::optional<Pairing> RefusedPairing();
+
 const char* LayoutName(InputLayout layout);
 const char* OutputName(OutputLayout kind);
 
@@ -35,7 +49,7 @@ std::size_t OutputRowBytes(OutputLayout kind, int width);
 OutputFormat OutputFormatFor(OutputLayout kind, LONG width, LONG height);
 
 // What a frame must turn into in the given orientation, from its rows in
-// picture order. The YUY2 copy keeps the source order either way.
+// picture order. The copy of a source keeps its order either way.
 std::vector<std::uint8_t> OrientedFrame(OutputLayout kind, const std::uint8_t* topDown, std::size_t rowBytes,
                                         std::size_t rows, bool bottomUp);
 
