@@ -1,47 +1,90 @@
 // zodazi-check: tells a user, with nothing to install, whether the zodazi
 // video decompressor is installed for programs of this program's
-// architecture and works on this processor. It lists the installed video
-// decompressors, asks the compression manager for a YUY2 and an I420
-// decompressor the two ways programs do (ICLocate by format, ICOpen by the
-// FOURCC handler), decodes built-in frames into every output through the
-// one it gets, compares them byte for byte, and prints the row level the
-// driver uses here and the frames per second at 1920x1080.
+// architecture and works on this processor. It asks the compression manager
+// for a YUY2 and an I420 decompressor the two ways programs do (ICLocate by
+// format, ICOpen by the FOURCC handler) and says which driver answers and,
+// where zodazi replaced another, which one uninstalling gives back; decodes
+// built-in frames into every output through zodazi and compares them byte
+// for byte; and prints the row level this processor gets and the frames per
+// second at 1920x1080. The report fits the 80x25 console a double-click
+// opens, its verdict last; /list first lists every installed decompressor.
 //
 // Exit code 0 only when zodazi answers both ways for both inputs and every
-// frame is right; 1 otherwise.
+// frame is right; 1 otherwise; 2 for a command line it does not know.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "check/built_in_frames.h"
 #include "check/decode_speed.h"
 #include "check/installed_decompressors.h"
+#include "check/report_line.h"
 #include "client/client_formats.h"
 #include "kernels/kernel_table.h"
+#include "setup/replaced_decoders.h"
+#include "setup/windows_registry.h"
 #include "zodazi_release.h"
 
 namespace {
 
 using zodazi::InputLayout;
 
-const char* const Bits = sizeof(void*) == 8 ? "64" : "32";
+constexpr int NotWorking = 1;
+constexpr int Usage = 2;
+
+const std::string Bits = sizeof(void*) == 8 ? "64" : "32";
+const std::string Programs = Bits + "-bit programs";
 constexpr check::FrameSize TimedSize = {1920, 1080};
-const InputLayout Inputs[] = {InputLayout::Yuy2, InputLayout::I420};
 
 void ListDecompressors() {
-    std::printf("Video decompressors installed for %s-bit programs:\n", Bits);
-    for (const check::Decompressor& found : check::InstalledDecompressors())
-        std::printf("  %-10s %-28s %s\n", found.handler.c_str(),
-                    found.description.empty() ? "(does not open)" : found.description.c_str(), found.driver.c_str());
-    std::printf("\n");
+    check::PrintLine("Video decompressors installed for " + Programs + ":");
+    for (const check::Decompressor& found : check::InstalledDecompressors()) {
+        char line[512];
+        std::snprintf(line, sizeof line, "  %-10s %-28s %s", found.handler.c_str(),
+                      found.description.empty() ? "(does not open)" : found.description.c_str(),
+                      found.driver.c_str());
+        check::PrintLine(line);
+    }
+    check::PrintLine("");
 }
 
-// Who answers one way of asking; true when it is zodazi.
-bool Report(const char* way, HIC codec) {
+// Who answers one way of asking; true when it is zodazi. `nobody` says why
+// nothing answered.
+bool Report(const std::string& way, HIC codec, const std::string& nobody) {
     const bool zodazi = codec && check::IsZodazi(codec);
-    const std::string who =
-        !codec ? "nothing" : zodazi ? "zodazi" : "another decompressor: " + check::DescriptionOf(codec);
-    std::printf("  %-36s %s\n", way, who.c_str());
+    const std::string who = !codec ? nobody : zodazi ? "zodazi, " + check::NameOf(codec)
+                                                     : "another decompressor: " + check::NameOf(codec);
+    char line[512];
+    std::snprintf(line, sizeof line, "  %-30s %s", way.c_str(), who.c_str());
+    check::PrintLine(line);
     return zodazi;
+}
+
+// The input's registration in this program's registry view.
+setup::InputRegistration RegistrationOf(const zodazi::InputFormat& format) {
+    const setup::WindowsRegistryView ownView(0);
+    for (const setup::InputRegistration& registration : setup::Registrations(ownView))
+        if (registration.input == std::string(format.name)) return registration;
+    return setup::InputRegistration{format.name, false, std::nullopt};
+}
+
+// Why ICOpen of the handler found nothing: what its value names, if any.
+std::string WhyNothingOpens(const zodazi::InputFormat& format, const setup::InputRegistration& registration) {
+    const std::string handler = std::string("vidc.") + format.name;
+    if (registration.zodazi) return "nothing: " + handler + " names zodazi.dll, which does not open";
+    if (registration.replaced)
+        return "nothing: " + handler + " names " + setup::Printable(registration.replaced->driver);
+    return "nothing";
+}
+
+// What uninstalling zodazi gives back, where zodazi holds the input's
+// driver value.
+void ReportReplaced(const zodazi::InputFormat& format, const setup::InputRegistration& registration) {
+    if (!registration.zodazi) return;
+    check::PrintLine(registration.replaced
+                         ? "    uninstalling zodazi gives back " + setup::NameOf(*registration.replaced)
+                         : std::string("    uninstalling zodazi leaves no ") + format.name +
+                               " decoder: none was registered before it");
 }
 
 // The decompressors a program gets for the input; the one to decode with
@@ -57,34 +100,64 @@ struct Answers {
     }
 };
 
-Answers Ask(InputLayout input) {
+Answers Ask(const zodazi::InputFormat& format) {
     const check::FrameSize size = check::CheckedSizes[0];
-    BITMAPINFOHEADER in = client::InputHeader(input, size.width, size.rows);
+    BITMAPINFOHEADER in = client::InputHeader(format.layout, size.width, size.rows);
     BITMAPINFOHEADER out = client::OutputFormatFor(zodazi::OutputLayout::Rgb24, size.width, size.rows).header;
-    const std::string name = zodazi::FormatOf(input).name;
+    const std::string name = format.name;
     Answers answers;
     answers.located = ICLocate(ICTYPE_VIDEO, 0, &in, &out, ICMODE_DECOMPRESS);
     answers.opened = ICOpen(ICTYPE_VIDEO, in.biCompression, ICMODE_DECOMPRESS);
-    const bool located = Report((name + " input, by ICLocate:").c_str(), answers.located);
-    const bool opened = Report((name + " input, by ICOpen of vidc." + name + ":").c_str(), answers.opened);
+    const setup::InputRegistration registration = RegistrationOf(format);
+    const bool located = Report(name + ", by ICLocate:", answers.located, "nothing");
+    const bool opened =
+        Report(name + ", by ICOpen of vidc." + name + ":", answers.opened, WhyNothingOpens(format, registration));
+    ReportReplaced(format, registration);
     answers.bothZodazi = located && opened;
     answers.another = (answers.located && !located) || (answers.opened && !opened);
     return answers;
 }
 
-// Every conversion of the input: its frames checked, then timed.
+const char* OrientationText(zodazi::Orientation orientation) {
+    switch (orientation) {
+        case zodazi::Orientation::BottomUp: return "bottom-up ";
+        case zodazi::Orientation::TopDown: return "top-down ";
+        case zodazi::Orientation::Either: return "";
+    }
+    return "";
+}
+
+// Every conversion of the input, checked and then timed: one line for each
+// output, its orientations side by side.
 bool DecodeBuiltInFrames(InputLayout input, HIC codec) {
     bool right = true;
-    for (const zodazi::Conversion& conversion : zodazi::Conversions) {
-        if (conversion.input != input || !client::ServedWithoutQuirk(conversion)) continue;
-        const std::string fault = check::CheckConversion(codec, conversion);
-        const std::string name = client::ConversionText(conversion);
-        if (!fault.empty()) {
-            std::printf("  %-26s WRONG: %s\n", name.c_str(), fault.c_str());
-            right = false;
-            continue;
+    std::vector<bool> reported(zodazi::ConversionCount, false);
+    for (std::size_t i = 0; i < zodazi::ConversionCount; ++i) {
+        const zodazi::Conversion& first = zodazi::Conversions[i];
+        if (first.input != input || !client::ServedWithoutQuirk(first) || reported[i]) continue;
+        std::string results, faults;
+        for (std::size_t j = i; j < zodazi::ConversionCount; ++j) {
+            const zodazi::Conversion& conversion = zodazi::Conversions[j];
+            if (conversion.input != input || conversion.output != first.output ||
+                !client::ServedWithoutQuirk(conversion))
+                continue;
+            reported[j] = true;
+            const std::string fault = check::CheckConversion(codec, conversion);
+            if (!fault.empty()) {
+                faults += std::string(" ") + OrientationText(conversion.orientation) + fault;
+                continue;
+            }
+            char speed[64];
+            std::snprintf(speed, sizeof speed, "  %s%5.0f fps", OrientationText(conversion.orientation),
+                          check::FramesPerSecond(codec, conversion, TimedSize));
+            results += speed;
         }
-        std::printf("  %-26s right  %6.0f fps\n", name.c_str(), check::FramesPerSecond(codec, conversion, TimedSize));
+        char line[512];
+        const std::string name = std::string(zodazi::FormatOf(input).name) + " -> " + zodazi::NameOf(first.output);
+        std::snprintf(line, sizeof line, "  %-16s %s", name.c_str(),
+                      faults.empty() ? ("right" + results).c_str() : ("WRONG" + faults).c_str());
+        check::PrintLine(line);
+        right = faults.empty() && right;
     }
     return right;
 }
@@ -94,36 +167,44 @@ bool DecodeBuiltInFrames(InputLayout input, HIC codec) {
 void HoldOwnConsole() {
     DWORD processes[2];
     if (GetConsoleProcessList(processes, 2) != 1) return;
-    std::printf("\nPress Enter to close this window.\n");
+    std::printf("Press Enter to close this window.");
     std::fflush(stdout);
     std::getchar();
 }
 
-int Check() {
-    std::printf("zodazi-check %s, %s-bit: is the %s installed for %s-bit programs, and does it work?\n\n",
-                ZODAZI_VERSION_TEXT, Bits, ZODAZI_DESCRIPTION, Bits);
-    ListDecompressors();
-
-    std::printf("What programs get when they ask for a decompressor:\n");
-    Answers answers[2];
-    bool installed = true, another = false;
-    for (int i = 0; i < 2; ++i) {
-        answers[i] = Ask(Inputs[i]);
-        installed = answers[i].bothZodazi && installed;
-        another = answers[i].another || another;
+int Check(bool list) {
+    check::PrintLine("zodazi-check " ZODAZI_VERSION_TEXT ", " + Bits + "-bit: the " ZODAZI_DESCRIPTION " for " +
+                     Programs);
+    if (list) {
+        check::PrintLine("");
+        ListDecompressors();
+    } else {
+        check::PrintLine("(with /list: every video decompressor installed)");
+        check::PrintLine("");
     }
 
-    const zodazi::CpuLevel level = zodazi::DetectedCpuLevel();
-    std::printf("\nRow level this processor gets: %s\n\n", zodazi::CpuLevelName(level));
+    check::PrintLine("What " + Programs + " get when they ask for a decompressor:");
+    std::vector<Answers> answers;
+    bool installed = true, another = false;
+    for (const zodazi::InputFormat& format : zodazi::InputFormats) {
+        answers.push_back(Ask(format));
+        installed = answers.back().bothZodazi && installed;
+        another = answers.back().another || another;
+    }
+
+    check::PrintLine("");
+    check::PrintLine(std::string("Row level this processor gets: ") + zodazi::CpuLevelName(zodazi::DetectedCpuLevel()) +
+                     " (whether or not zodazi is installed)");
+    check::PrintLine("");
 
     bool right = true;
-    std::printf("Built-in frames (262x6, 1920x1080) decoded by zodazi and compared byte for byte;\n"
-                "frames per second at 1920x1080 on one thread:\n");
-    for (int i = 0; i < 2; ++i) {
+    check::PrintLine("Built-in frames decoded by zodazi, compared byte for byte; fps at 1920x1080:");
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const zodazi::InputFormat& format = zodazi::InputFormats[i];
         if (HIC codec = answers[i].Zodazi()) {
-            right = DecodeBuiltInFrames(Inputs[i], codec) && right;
+            right = DecodeBuiltInFrames(format.layout, codec) && right;
         } else {
-            std::printf("  %s: nothing decoded, zodazi does not answer for it\n", zodazi::FormatOf(Inputs[i]).name);
+            check::PrintLine(std::string("  ") + format.name + ": nothing decoded, zodazi does not answer for it");
             right = false;
         }
     }
@@ -132,26 +213,29 @@ int Check() {
         if (answer.opened) ICClose(answer.opened);
     }
 
-    std::printf("\n");
+    check::PrintLine("");
     if (installed && right) {
-        std::printf("zodazi-check: zodazi is installed for %s-bit programs and decodes every frame right.\n", Bits);
+        check::PrintLine("zodazi-check: zodazi is installed for " + Programs + " and decodes right.");
         return 0;
     }
     if (another)
-        std::printf("zodazi-check: zodazi is NOT installed for %s-bit programs as they look for it: another "
-                    "decompressor answers first (above).\n",
-                    Bits);
+        check::PrintLine("zodazi-check: zodazi is NOT what " + Programs + " get: another decompressor answers.");
     else if (!installed)
-        std::printf("zodazi-check: zodazi is NOT installed for %s-bit programs (above).\n", Bits);
+        check::PrintLine("zodazi-check: zodazi is NOT installed for " + Programs + " (above).");
     else
-        std::printf("zodazi-check: zodazi is installed for %s-bit programs but decodes WRONG frames (above).\n", Bits);
-    return 1;
+        check::PrintLine("zodazi-check: zodazi is installed for " + Programs + " but decodes WRONG (above).");
+    return NotWorking;
 }
 
 }  // namespace
 
-int main() {
-    const int status = Check();
+int main(int argc, char** argv) {
+    const bool list = argc == 2 && std::string(argv[1]) == "/list";
+    if (argc > 2 || (argc == 2 && !list)) {
+        std::printf("usage: zodazi-check%s [/list]\n", Bits.c_str());
+        return Usage;
+    }
+    const int status = Check(list);
     HoldOwnConsole();
     return status;
 }

@@ -42,6 +42,14 @@ std::string DescriptionOf(HIC codec) {
     return Narrow(info.szDescription);
 }
 
+std::string NameOf(HIC codec) {
+    ICINFO info = {};
+    info.dwSize = sizeof info;
+    if (ICGetInfo(codec, &info, sizeof info) == 0) return "a decompressor that does not describe itself";
+    const std::string driver = Narrow(info.szDriver);
+    return Narrow(info.szDescription) + (driver.empty() ? "" : " (" + driver + ")");
+}
+
 bool IsZodazi(HIC codec) { return DescriptionOf(codec) == ZODAZI_DESCRIPTION; }
 
 }  // namespace check

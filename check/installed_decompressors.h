@@ -21,6 +21,9 @@ std::vector<Decompressor> InstalledDecompressors();
 // ICGetInfo's description of an open decompressor.
 std::string DescriptionOf(HIC codec);
 
+// "Description (driver.dll)", from ICGetInfo.
+std::string NameOf(HIC codec);
+
 // Whether the open decompressor describes itself as zodazi does.
 bool IsZodazi(HIC codec);
 

@@ -3,23 +3,29 @@
 ; manager looks: the 64-bit DLL in the real System32 (the installer itself is
 ; a 32-bit program, so file-system redirection is switched off for the copy),
 ; the 32-bit DLL in SysWOW64, and the driver values in both registry views.
-; The uninstaller removes exactly what was installed. /S runs either silently.
+; The registration step (zodazi-register32.exe) writes those values, after it
+; has recorded the decoders they replace; its report is shown on a page
+; before the install, in the details and in install.log in the install
+; folder. uninstall.exe, a program of ours rather than an NSIS uninstaller,
+; gives them back and removes the rest; an NSIS uninstaller starts a copy of
+; itself and returns at once, and a script's next command would race it.
+; /S runs the setup silently.
 ;
 ; makensis -DVERSION=x.y.z -DRELEASE=<release folder> -DOUTFILE=<setup.exe>
-;          -DDESCRIPTION=<codec-list description> -DCOPYRIGHT=<copyright line> zodazi.nsi
-; The release folder holds zodazi32.dll, zodazi64.dll, INSTALL.txt and
-; LICENSE.txt.
+;          -DUNINSTALLER=<uninstall.exe> -DCOPYRIGHT=<copyright line> zodazi.nsi
+; The release folder holds zodazi32.dll, zodazi64.dll, zodazi-register32.exe,
+; INSTALL.txt and LICENSE.txt.
 
 Unicode true
 !include LogicLib.nsh
 !include x64.nsh
 !include WordFunc.nsh
 !include FileFunc.nsh
+!include nsDialogs.nsh
 
-!define DRIVERS32 "Software\Microsoft\Windows NT\CurrentVersion\Drivers32"
-!define DRIVERS_DESC "Software\Microsoft\Windows NT\CurrentVersion\drivers.desc"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\zodazi"
 !define PUBLISHER "The zodazi developers"
+!define REGISTER "$PLUGINSDIR\zodazi-register32.exe"
 
 Name "zodazi ${VERSION}"
 OutFile "${OUTFILE}"
@@ -29,7 +35,6 @@ InstallDir "$PROGRAMFILES64\zodazi"
 SetCompressor /SOLID lzma
 LicenseData "${RELEASE}\LICENSE.txt"
 ShowInstDetails show
-ShowUninstDetails show
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey "ProductName" "zodazi"
@@ -39,11 +44,15 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "CompanyName" "${PUBLISHER}"
 VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
 
+; The registry views zodazi-register writes: "64 32" or "32".
+Var Views
+; What it says an install replaces.
+Var Replaced
+
 Page license
 Page directory
+Page custom ReplacedPage
 Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
 
 ; The installed-programs entry lives in the native view.
 !macro NativeRegistryView
@@ -62,35 +71,37 @@ Function .onInit
       Abort
     ${EndIf}
   ${EndIf}
-FunctionEnd
-
-Function un.onInit
-  !insertmacro NativeRegistryView
-FunctionEnd
-
-; Writes the driver values into the current registry view.
-Function RegisterDriver
-  WriteRegStr HKLM "${DRIVERS32}" "vidc.YUY2" "zodazi.dll"
-  WriteRegStr HKLM "${DRIVERS32}" "vidc.I420" "zodazi.dll"
-  WriteRegStr HKLM "${DRIVERS_DESC}" "zodazi.dll" "${DESCRIPTION}"
-FunctionEnd
-
-; Removes them from the current view, leaving a handler that another
-; driver has taken over since.
-!macro RemoveHandler fourcc
-  ReadRegStr $0 HKLM "${DRIVERS32}" "vidc.${fourcc}"
-  ${If} $0 == "zodazi.dll"
-    DeleteRegValue HKLM "${DRIVERS32}" "vidc.${fourcc}"
+  ${If} ${RunningX64}
+    StrCpy $Views "64 32"
+  ${Else}
+    StrCpy $Views "32"
   ${EndIf}
-!macroend
+  InitPluginsDir
+  SetOutPath "$PLUGINSDIR"
+  File "${RELEASE}\zodazi-register32.exe"
+  nsExec::ExecToStack '"${REGISTER}" show $Views'
+  Pop $0
+  Pop $Replaced
+FunctionEnd
 
-Function un.UnregisterDriver
-  !insertmacro RemoveHandler YUY2
-  !insertmacro RemoveHandler I420
-  DeleteRegValue HKLM "${DRIVERS_DESC}" "zodazi.dll"
+Function ReplacedPage
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateLabel} 0 0 100% 100% "$Replaced$\r$\nClick Install to install zodazi ${VERSION}."
+  Pop $0
+  nsDialogs::Show
 FunctionEnd
 
 Section "zodazi"
+  ; The registrations first: the step records what it replaces before it
+  ; writes, and when it fails no file has been copied.
+  nsExec::ExecToLog '"${REGISTER}" install $Views'
+  Pop $0
+  ${If} $0 != 0
+    MessageBox MB_OK|MB_ICONSTOP "zodazi could not be registered (the lines above say where); no file was copied. Run the setup program as administrator." /SD IDOK
+    Abort
+  ${EndIf}
+
   ${If} ${RunningX64}
     ${DisableX64FSRedirection}
     SetOutPath "$WINDIR\System32"
@@ -98,21 +109,24 @@ Section "zodazi"
     SetOutPath "$WINDIR\SysWOW64"
     File "/oname=zodazi.dll" "${RELEASE}\zodazi32.dll"
     ${EnableX64FSRedirection}
-    SetRegView 64
-    Call RegisterDriver
-    SetRegView 32
-    Call RegisterDriver
-    SetRegView 64
   ${Else}
     SetOutPath "$SYSDIR"
     File "/oname=zodazi.dll" "${RELEASE}\zodazi32.dll"
-    Call RegisterDriver
   ${EndIf}
 
   SetOutPath "$INSTDIR"
   File "${RELEASE}\INSTALL.txt"
   File "${RELEASE}\LICENSE.txt"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  File "/oname=uninstall.exe" "${UNINSTALLER}"
+
+  ; A silent install shows no page: the log keeps what it replaced.
+  nsExec::ExecToStack '"${REGISTER}" show $Views'
+  Pop $0
+  Pop $1
+  ${GetTime} "" "L" $2 $3 $4 $5 $6 $7 $8
+  FileOpen $0 "$INSTDIR\install.log" w
+  FileWrite $0 "zodazi ${VERSION} installed on $4-$3-$2 at $6:$7.$\r$\n$1"
+  FileClose $0
 
   ; Kilobytes: this folder and the DLLs in the system folders.
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
@@ -137,28 +151,4 @@ Section "zodazi"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-SectionEnd
-
-Section "Uninstall"
-  ${If} ${RunningX64}
-    ${DisableX64FSRedirection}
-    Delete /REBOOTOK "$WINDIR\System32\zodazi.dll"
-    Delete /REBOOTOK "$WINDIR\SysWOW64\zodazi.dll"
-    ${EnableX64FSRedirection}
-    SetRegView 64
-    Call un.UnregisterDriver
-    SetRegView 32
-    Call un.UnregisterDriver
-    SetRegView 64
-  ${Else}
-    Delete /REBOOTOK "$SYSDIR\zodazi.dll"
-    Call un.UnregisterDriver
-  ${EndIf}
-
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
-  ; The folder goes last: once it is gone, the uninstall is complete.
-  Delete "$INSTDIR\INSTALL.txt"
-  Delete "$INSTDIR\LICENSE.txt"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
 SectionEnd

@@ -1,0 +1,222 @@
+#include "setup/replaced_decoders.h"
+
+#include "converters/conversion_table.h"
+
+namespace setup {
+
+namespace {
+
+constexpr long AccessDenied = 5;
+
+std::u16string Widen(const char* text) {
+    std::u16string wide;
+    for (; *text; ++text) wide.push_back(static_cast<unsigned char>(*text));
+    return wide;
+}
+
+std::u16string HandlerOf(const zodazi::InputFormat& format) { return u"vidc." + Widen(format.name); }
+
+// The record's names for what it keeps, after where it came from.
+std::u16string RecordedDriver(const std::u16string& handler) { return u"Drivers32\\" + handler; }
+std::u16string RecordedDescription(const std::u16string& driver) { return u"drivers.desc\\" + driver; }
+
+char16_t Lower(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit; }
+
+bool SameIgnoringCase(const std::u16string& a, const std::u16string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+bool NamesZodazi(const std::optional<RegistryValue>& value) {
+    if (!value) return false;
+    const std::optional<std::u16string> text = TextOf(*value);
+    return text && SameIgnoringCase(*text, DriverFile);
+}
+
+std::optional<RegistryValue> ReadOrNothing(const RegistryView& view, const std::u16string& key,
+                                           const std::u16string& name) {
+    std::optional<RegistryValue> value;
+    if (view.Read(key, name, value) != 0) return std::nullopt;
+    return value;
+}
+
+// A driver value as people know it, its description from `descriptionKey`
+// under the name `descriptionName` gives it.
+Decoder DecoderOf(const RegistryValue& driver, const RegistryView& view, const std::u16string& descriptionKey,
+                  std::u16string (*descriptionName)(const std::u16string&)) {
+    Decoder decoder;
+    const std::optional<std::u16string> text = TextOf(driver);
+    if (!text) {
+        decoder.driver = u"a value of type " + Widen(std::to_string(driver.type).c_str());
+        return decoder;
+    }
+    decoder.driver = *text;
+    if (const auto description = ReadOrNothing(view, descriptionKey, descriptionName(*text)))
+        if (const auto descriptionText = TextOf(*description)) decoder.description = *descriptionText;
+    return decoder;
+}
+
+std::u16string Itself(const std::u16string& name) { return name; }
+
+std::string Where(const std::u16string& key, const std::u16string& name) {
+    return "HKLM\\" + Printable(key) + " " + Printable(name);
+}
+
+void ReportFailure(std::vector<std::string>& report, const std::string& programs, const char* what,
+                   const std::string& where, long status) {
+    report.push_back(programs + ": could not " + what + " " + where + " (error " + std::to_string(status) +
+                     (status == AccessDenied ? ": access denied, run it as administrator)" : ")"));
+}
+
+}  // namespace
+
+std::string NameOf(const Decoder& decoder) {
+    if (decoder.description.empty()) return Printable(decoder.driver);
+    return Printable(decoder.description) + " (" + Printable(decoder.driver) + ")";
+}
+
+std::vector<InputRegistration> Registrations(const RegistryView& view) {
+    const bool recorded = view.KeyExists(RecordKey);
+    std::vector<InputRegistration> registrations;
+    for (const zodazi::InputFormat& format : zodazi::InputFormats) {
+        const std::u16string handler = HandlerOf(format);
+        InputRegistration registration{format.name, false, std::nullopt};
+        const std::optional<RegistryValue> current = ReadOrNothing(view, Drivers32Key, handler);
+        registration.zodazi = NamesZodazi(current);
+        if (registration.zodazi) {
+            if (recorded)
+                if (const auto previous = ReadOrNothing(view, RecordKey, RecordedDriver(handler)))
+                    registration.replaced = DecoderOf(*previous, view, RecordKey, RecordedDescription);
+        } else if (current) {
+            registration.replaced = DecoderOf(*current, view, DriversDescKey, Itself);
+        }
+        registrations.push_back(registration);
+    }
+    return registrations;
+}
+
+bool Install(RegistryView& view, const std::string& programs, const std::u16string& description,
+             std::vector<std::string>& report) {
+    struct Current {
+        std::u16string handler;
+        std::optional<RegistryValue> value;
+    };
+    std::vector<Current> currents;
+    for (const zodazi::InputFormat& format : zodazi::InputFormats) {
+        Current current{HandlerOf(format), std::nullopt};
+        if (const long status = view.Read(Drivers32Key, current.handler, current.value)) {
+            ReportFailure(report, programs, "read", Where(Drivers32Key, current.handler), status);
+            return false;
+        }
+        currents.push_back(current);
+    }
+
+    // The record first: a driver value is written only once what it
+    // replaces is kept.
+    if (!view.KeyExists(RecordKey))
+        if (const long status = view.CreateKey(RecordKey)) {
+            ReportFailure(report, programs, "create", "HKLM\\" + Printable(RecordKey), status);
+            return false;
+        }
+    for (const Current& current : currents) {
+        // Over zodazi, the record of the first install stands.
+        if (NamesZodazi(current.value)) continue;
+        const std::u16string name = RecordedDriver(current.handler);
+        long status = current.value ? view.Write(RecordKey, name, *current.value) : view.Delete(RecordKey, name);
+        if (status == 0 && current.value)
+            if (const auto driver = TextOf(*current.value))
+                if (const auto entry = ReadOrNothing(view, DriversDescKey, *driver))
+                    status = view.Write(RecordKey, RecordedDescription(*driver), *entry);
+        if (status != 0) {
+            ReportFailure(report, programs, "write", Where(RecordKey, name), status);
+            return false;
+        }
+    }
+
+    for (const Current& current : currents)
+        if (const long status = view.Write(Drivers32Key, current.handler, StringValue(DriverFile))) {
+            ReportFailure(report, programs, "write", Where(Drivers32Key, current.handler), status);
+            return false;
+        }
+    if (const long status = view.Write(DriversDescKey, DriverFile, StringValue(description))) {
+        ReportFailure(report, programs, "write", Where(DriversDescKey, DriverFile), status);
+        return false;
+    }
+
+    // Short lines: the setup program's details show about sixty characters.
+    for (const InputRegistration& registration : Registrations(view)) {
+        const std::string line = programs + ", " + registration.input + ": zodazi";
+        report.push_back(registration.replaced ? line + " in place of " + NameOf(*registration.replaced)
+                                               : line + ", where no decoder was");
+    }
+    return true;
+}
+
+bool Uninstall(RegistryView& view, const std::string& programs, std::vector<std::string>& report) {
+    const bool recorded = view.KeyExists(RecordKey);
+    bool complete = true;
+    for (const zodazi::InputFormat& format : zodazi::InputFormats) {
+        const std::u16string handler = HandlerOf(format);
+        const std::string line = programs + ", " + format.name + ": ";
+        std::optional<RegistryValue> current;
+        if (const long status = view.Read(Drivers32Key, handler, current)) {
+            ReportFailure(report, programs, "read", Where(Drivers32Key, handler), status);
+            complete = false;
+            continue;
+        }
+        if (!NamesZodazi(current)) {
+            report.push_back(current ? line + "left " + NameOf(DecoderOf(*current, view, DriversDescKey, Itself)) +
+                                           " as it is: zodazi does not hold it."
+                                     : line + "zodazi is not registered; nothing to give back.");
+            continue;
+        }
+
+        std::optional<RegistryValue> previous;
+        if (recorded)
+            if (const long status = view.Read(RecordKey, RecordedDriver(handler), previous)) {
+                ReportFailure(report, programs, "read", Where(RecordKey, RecordedDriver(handler)), status);
+                complete = false;
+                continue;
+            }
+        if (!previous) {
+            if (const long status = view.Delete(Drivers32Key, handler)) {
+                ReportFailure(report, programs, "delete", Where(Drivers32Key, handler), status);
+                complete = false;
+                continue;
+            }
+            report.push_back(line + "removed zodazi; no decoder was registered before it.");
+            continue;
+        }
+        if (const long status = view.Write(Drivers32Key, handler, *previous)) {
+            ReportFailure(report, programs, "write", Where(Drivers32Key, handler), status);
+            complete = false;
+            continue;
+        }
+        // Its codec-list entry too, where something removed it meanwhile.
+        if (const auto driver = TextOf(*previous))
+            if (!ReadOrNothing(view, DriversDescKey, *driver))
+                if (const auto entry = ReadOrNothing(view, RecordKey, RecordedDescription(*driver)))
+                    if (const long status = view.Write(DriversDescKey, *driver, *entry)) {
+                        ReportFailure(report, programs, "write", Where(DriversDescKey, *driver), status);
+                        complete = false;
+                    }
+        report.push_back(line + "gave back " + NameOf(DecoderOf(*previous, view, RecordKey, RecordedDescription)) +
+                         ".");
+    }
+
+    if (const long status = view.Delete(DriversDescKey, DriverFile)) {
+        ReportFailure(report, programs, "delete", Where(DriversDescKey, DriverFile), status);
+        complete = false;
+    }
+    if (!complete) return false;
+    for (const std::u16string& key : {RecordKey, ProductKey})
+        if (const long status = view.DeleteKey(key)) {
+            ReportFailure(report, programs, "delete", "HKLM\\" + Printable(key), status);
+            return false;
+        }
+    return true;
+}
+
+}  // namespace setup
