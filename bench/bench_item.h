@@ -12,7 +12,7 @@
 
 namespace zodazi_bench {
 
-enum class RouteKind { Converter, Driver, Peer, Reference, MemoryBound };
+enum class RouteKind { Converter, Driver, Peer, Reference, LimitCopy };
 
 struct BenchItem {
     BenchItem(RouteKind kind, const Conversion* conversion, Orientation orientation, zodazi::CpuLevel level,
@@ -26,8 +26,8 @@ struct BenchItem {
           runs(std::move(runs)) {}
 
     RouteKind kind;
-    // Null for the memory bound, which stands for every conversion that
-    // moves the same number of bytes.
+    // Null for a limit copy, which stands for every conversion that moves
+    // the same number of bytes.
     const Conversion* conversion;
     Orientation orientation;
     zodazi::CpuLevel level;

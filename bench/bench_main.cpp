@@ -1,5 +1,6 @@
-// make bench: our conversions against libyuv, swscale and memcpy, on the
-// same frames in the same run, then the same through several threads.
+// make bench: our conversions against libyuv, swscale and the copies whose
+// fastest is their limit, on the same frames in the same run, then the same
+// through several threads.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "bench/bench_options.h"
 #include "bench/conversions.h"
 #include "bench/driver_session.h"
+#include "bench/limit_copies.h"
 #include "bench/output_check.h"
 #include "bench/peer_routes.h"
 #include "bench/report.h"
@@ -126,9 +128,10 @@ void AddPeers(const Conversion& conversion, Orientation orientation, const Buffe
     }
 }
 
-// memcpy of half the traffic of each conversion: the same bytes read and
-// written, with nothing computed.
-void AddMemoryBounds(const BufferSets& sets, std::vector<BenchItem>& items) {
+// The limit of each conversion: the fastest copy one core makes of half its
+// traffic, the same bytes read and written with nothing computed. memcpy,
+// the string move and the streamed copy are timed, and the fastest counts.
+void AddLimitCopies(const BufferSets& sets, std::vector<BenchItem>& items) {
     std::vector<double> seen;
     const int width = sets.front()->frames.width;
     const int height = sets.front()->frames.height;
@@ -138,14 +141,22 @@ void AddMemoryBounds(const BufferSets& sets, std::vector<BenchItem>& items) {
         if (std::find(seen.begin(), seen.end(), bytes) != seen.end()) continue;
         seen.push_back(bytes);
         const std::size_t half = static_cast<std::size_t>(bytes / 2);
-        std::vector<std::function<void()>> runs;
+        const std::string megabytes = Fixed(static_cast<double>(half) / 1e6, 2) + " MB";
+        std::vector<std::function<void()>> memcpyRuns, stringMoveRuns, streamedRuns;
         for (const auto& set : sets) {
             const std::uint8_t* source = set->copySource.data();
             std::uint8_t* destination = set->destination.data();
-            runs.push_back([=]() { std::memcpy(destination, source, half); });
+            memcpyRuns.push_back([=]() { std::memcpy(destination, source, half); });
+            stringMoveRuns.push_back([=]() { StringMoveCopy(source, destination, half); });
+            streamedRuns.push_back([=]() { StreamedCopy(source, destination, half); });
         }
-        items.emplace_back(RouteKind::MemoryBound, nullptr, Orientation::TopDown, zodazi::CpuLevel::Scalar,
-                           "memcpy " + Fixed(static_cast<double>(half) / 1e6, 2) + " MB", bytes, std::move(runs));
+        const auto add = [&](const char* name, std::vector<std::function<void()>>& runs) {
+            items.emplace_back(RouteKind::LimitCopy, nullptr, Orientation::TopDown, zodazi::CpuLevel::Scalar,
+                               name + (" " + megabytes), bytes, std::move(runs));
+        };
+        add("memcpy", memcpyRuns);
+        add("string move", stringMoveRuns);
+        add("streamed copy", streamedRuns);
     }
 }
 
@@ -159,7 +170,7 @@ SizeResult TimeSize(const FrameSize& size, const BenchOptions& options, std::siz
             AddOurs(conversion, orientation, sets, items);
             AddPeers(conversion, orientation, sets, items);
         }
-    AddMemoryBounds(sets, items);
+    AddLimitCopies(sets, items);
     TimeRoundRobin(items, options.repetitions, options.sampleSeconds);
     for (BenchItem& item : items) {
         item.runs.clear();

@@ -24,8 +24,8 @@ struct BenchOptions {
     int threadRepetitions;
     // Only the output check on a small frame, no timing.
     bool checkOnly;
-    // Where to write the peers' and memcpy's frame rates for the run under
-    // Wine, or empty.
+    // Where to write the peers' and the limit copies' frame rates for the
+    // run under Wine, or empty.
     std::string referencePath;
 };
 

@@ -9,14 +9,13 @@ namespace zodazi_bench {
 
 namespace {
 
-// What the driver aims for: twice the faster peer at 1080p, near the memory
-// bound at 2160p, and the copy never behind memcpy (within the few percent
-// a median moves on a shared machine).
+// What the driver aims for: twice the faster peer at 1080p, and every
+// conversion, the copy too, near the fastest copy of its bytes at 1080p in
+// cache and at 2160p out of it.
 constexpr double PeerTarget = 2.0;
 constexpr int PeerTargetHeight = 1080;
-constexpr double MemoryTarget = 0.9;
-constexpr int MemoryTargetHeight = 2160;
-constexpr double CopyMemoryTarget = 0.95;
+constexpr double LimitTarget = 0.9;
+constexpr bool LimitTargetHeight(int height) { return height == 1080 || height == 2160; }
 
 double Median(const BenchItem& item) { return SpreadOf(item.seconds).median; }
 
@@ -123,9 +122,9 @@ void PrintItems(const SizeResult& result, std::ostream& out) {
         } else if (item.kind == RouteKind::Reference) {
             note = "reference only: another layout";
         }
-        const bool memory = item.kind == RouteKind::MemoryBound;
-        table.Add({memory ? "memcpy" : item.conversion->name,
-                   memory || item.conversion->copy ? "either" : OrientationName(item.orientation),
+        const bool limit = item.kind == RouteKind::LimitCopy;
+        table.Add({limit ? "limit copy" : item.conversion->name,
+                   limit || item.conversion->copy ? "either" : OrientationName(item.orientation),
                    RouteName(item), Milliseconds(item), SpreadText(item), Fps(Median(item)), Gbps(item), note});
     }
     table.Print(out);
@@ -133,12 +132,22 @@ void PrintItems(const SizeResult& result, std::ostream& out) {
 
 namespace {
 
+// The limit copies are memcpy, the string move and the streamed copy, told
+// apart by their labels, "<name> <MB> MB".
+std::string CopyName(const BenchItem& item) {
+    const std::size_t megabytes = item.label.rfind(' ', item.label.rfind(' ') - 1);
+    return item.label.substr(0, megabytes);
+}
+
+bool IsMemcpy(const BenchItem& item) { return CopyName(item) == "memcpy"; }
+
 // One conversion, orientation and size as the summary reads it.
 struct SummaryRow {
     const BenchItem* ours;      // the converter at the level the driver uses
     const BenchItem* previous;  // the same at the level below it, or null
     const BenchItem* peer;      // the faster peer, or null for the copy
-    const BenchItem* memory;    // memcpy of the same traffic
+    const BenchItem* memcpy;    // memcpy of the same traffic
+    const BenchItem* limit;     // the fastest copy of it
 };
 
 SummaryRow SummaryOf(const SizeResult& result, const Conversion& conversion, Orientation orientation) {
@@ -146,20 +155,25 @@ SummaryRow SummaryOf(const SizeResult& result, const Conversion& conversion, Ori
     const auto converter = [&](zodazi::CpuLevel at) {
         return Find(result.items, RouteKind::Converter, &conversion, orientation, at);
     };
-    SummaryRow row{converter(level), nullptr, nullptr, nullptr};
+    SummaryRow row{converter(level), nullptr, nullptr, nullptr, nullptr};
     if (level != zodazi::CpuLevel::Scalar) row.previous = converter(static_cast<zodazi::CpuLevel>(int(level) - 1));
     row.peer = Fastest(result.items, [&](const BenchItem& item) {
         return item.conversion == &conversion && item.orientation == orientation && item.kind == RouteKind::Peer;
     });
-    row.memory = Fastest(result.items, [&](const BenchItem& item) {
-        return item.kind == RouteKind::MemoryBound && row.ours && item.bytes == row.ours->bytes;
+    const auto limitCopy = [&](const BenchItem& item) {
+        return item.kind == RouteKind::LimitCopy && row.ours && item.bytes == row.ours->bytes;
+    };
+    row.limit = Fastest(result.items, limitCopy);
+    row.memcpy = Fastest(result.items, [&](const BenchItem& item) {
+        return limitCopy(item) && IsMemcpy(item);
     });
     return row;
 }
 
 // What the Windows run compares its frame rates with: per conversion key
-// (the name without spaces), orientation and size, the faster peer's and
-// the memcpy bound's frame rates here, and the buffer sets the size rotates.
+// (the name without spaces), orientation and size, the buffer sets the size
+// rotates, and the frame rates here of the faster peer, of memcpy of the
+// same traffic and of the limit.
 void WriteReference(const std::vector<SizeResult>& results, std::ostream& out) {
     for (const SizeResult& result : results) {
         for (const Conversion& conversion : Conversions()) {
@@ -167,14 +181,14 @@ void WriteReference(const std::vector<SizeResult>& results, std::ostream& out) {
             key.erase(std::remove(key.begin(), key.end(), ' '), key.end());
             for (const Orientation orientation : OrientationsOf(conversion)) {
                 const SummaryRow row = SummaryOf(result, conversion, orientation);
-                if (!row.ours || !row.memory) continue;
+                if (!row.ours || !row.limit) continue;
                 const double peerFps = row.peer ? 1.0 / Median(*row.peer) : 0.0;
                 // The copy's one converter serves both orientations.
                 for (const Orientation named : {Orientation::BottomUp, Orientation::TopDown}) {
                     if (!conversion.copy && named != orientation) continue;
                     out << key << " " << OrientationName(named) << " " << SizeName(result.size) << " "
-                        << result.bufferSets << " " << Fixed(peerFps, 1) << " " << Fixed(1.0 / Median(*row.memory), 1)
-                        << "\n";
+                        << result.bufferSets << " " << Fixed(peerFps, 1) << " " << Fixed(1.0 / Median(*row.memcpy), 1)
+                        << " " << Fixed(1.0 / Median(*row.limit), 1) << "\n";
                 }
             }
         }
@@ -185,25 +199,24 @@ void WriteReference(const std::vector<SizeResult>& results, std::ostream& out) {
 
 void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out, std::ostream* reference) {
     out << "\n### Summary: the level the driver uses (converter) against the level below it, the faster peer "
-           "and memcpy\n\n"
-        << "Ratios are throughput ratios (above 1: the first faster). The memory bound is memcpy of "
-           "(source + destination bytes) / 2. Cold sizes time every route, memcpy too, on frames out of "
-           "cache; warm sizes on frames in cache. Targets: "
-        << Fixed(PeerTarget, 1) << "x the faster peer at " << PeerTargetHeight << " rows, " << Fixed(MemoryTarget, 2)
-        << " of memcpy at " << MemoryTargetHeight << " rows, the copy " << Fixed(CopyMemoryTarget, 2)
-        << " of memcpy at every size.\n\n";
+           "and the limit\n\n"
+        << "Ratios are throughput ratios (above 1: the first faster). The limit is the fastest copy of the "
+           "same traffic, (source + destination bytes) / 2 copied: the fastest of memcpy, the string move and "
+           "a copy with non-temporal stores. Cold sizes time every route, the copies too, on frames out of cache; warm "
+           "sizes on frames in cache. Targets: "
+        << Fixed(PeerTarget, 1) << "x the faster peer at " << PeerTargetHeight << " rows, " << Fixed(LimitTarget, 2)
+        << " of the limit at 1080 and 2160 rows, the copy too.\n\n";
     MarkdownTable table({"size", "conversion", "orientation", "level", "fps", "GB/s", "level below", "fps",
-                         "level / below", "best peer", "peer fps", "ours / peer", "memcpy GB/s", "ours / memcpy"});
+                         "level / below", "best peer", "peer fps", "ours / peer", "limit", "limit GB/s",
+                         "ours / limit", "ours / memcpy"});
     for (const SizeResult& result : results) {
         const bool peerTargetSize = result.size.height == PeerTargetHeight;
-        const bool memoryTargetSize = result.size.height == MemoryTargetHeight;
+        const bool limitTargetSize = LimitTargetHeight(result.size.height);
         for (const Conversion& conversion : Conversions()) {
             for (const Orientation orientation : OrientationsOf(conversion)) {
                 const SummaryRow row = SummaryOf(result, conversion, orientation);
-                if (!row.ours || !row.memory || (!row.peer && !conversion.copy)) continue;
+                if (!row.ours || !row.limit || !row.memcpy || (!row.peer && !conversion.copy)) continue;
                 const double ours = Median(*row.ours);
-                const double memoryRatio = Median(*row.memory) / ours;
-                const double memoryTarget = conversion.copy ? CopyMemoryTarget : MemoryTarget;
                 table.Add({SizeLabel(result), conversion.name, conversion.copy ? "either" : OrientationName(orientation),
                            LevelName(row.ours->level), Fps(ours), Gbps(*row.ours),
                            row.previous ? LevelName(row.previous->level) : "-",
@@ -212,8 +225,9 @@ void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out, std
                            row.peer ? row.peer->label : "-", row.peer ? Fps(Median(*row.peer)) : "-",
                            row.peer ? Against(Median(*row.peer) / ours, peerTargetSize && !conversion.copy, PeerTarget)
                                     : "-",
-                           Gbps(*row.memory),
-                           Against(memoryRatio, conversion.copy || memoryTargetSize, memoryTarget)});
+                           CopyName(*row.limit),
+                           Gbps(*row.limit), Against(Median(*row.limit) / ours, limitTargetSize, LimitTarget),
+                           Fixed(Median(*row.memcpy) / ours, 2)});
             }
         }
     }

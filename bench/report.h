@@ -38,9 +38,10 @@ struct SizeResult {
 void PrintItems(const SizeResult& result, std::ostream& out);
 
 // Per conversion, orientation and size: the level the driver uses against
-// the level below it, the faster peer and memcpy of the same traffic, with
-// the targets. With `reference`, also the peers' and memcpy's frame rates
-// there, one line each, for the run under Wine to compare with.
+// the level below it, the faster peer and the limit (the faster copy of the
+// same traffic), with the targets. With `reference`, also the peers', memcpy's
+// and the limit's frame rates there, one line each, for the run under Wine
+// to compare with.
 void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out, std::ostream* reference);
 
 }  // namespace zodazi_bench

@@ -1,5 +1,6 @@
 #include "converters/frame_converter.h"
 #include "converters/yuy2_walk.h"
+#include "kernels/streamed_stores.h"
 
 namespace zodazi {
 
@@ -7,6 +8,7 @@ std::int32_t CopyFrame(const KernelTable& kernels, const std::uint8_t* source, s
                        std::int32_t sourceSize, std::int32_t width, std::int32_t height) {
     const std::int32_t bytes = Yuy2SourceAmount(sourceSize, width, height);
     KernelOf<InputLayout::Yuy2, OutputLayout::Yuy2>(kernels).run(source, destination, bytes);
+    OrderStreamedStores();
     return bytes;
 }
 

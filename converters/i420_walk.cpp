@@ -1,5 +1,7 @@
 #include "converters/i420_walk.h"
 
+#include "kernels/streamed_stores.h"
+
 namespace zodazi {
 
 I420WalkState I420WalkStateOf(const std::uint8_t* source, OutputRows output, std::int32_t width,
@@ -29,6 +31,7 @@ void WalkI420Frame(I420RowPairFn rowPair, int outputPixelBytes, const I420WalkSt
         cr += state.width / 2;
         output += 2 * state.rowPitch;
     }
+    OrderStreamedStores();
 }
 
 }  // namespace zodazi

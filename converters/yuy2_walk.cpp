@@ -1,5 +1,7 @@
 #include "converters/yuy2_walk.h"
 
+#include "kernels/streamed_stores.h"
+
 namespace zodazi {
 
 std::int32_t Yuy2SourceAmount(std::int32_t sourceSize, std::int32_t width, std::int32_t height) {
@@ -22,6 +24,7 @@ void WalkYuy2Frame(Yuy2RowFn row, int outputPixelBytes, const std::uint8_t* sour
     // Four source bytes make one pair of pixels.
     const int partialPixels = 2 * (sourceAmount % rowBytes / 4);
     if (partialPixels != 0) row(source, out, partialPixels);
+    OrderStreamedStores();
 }
 
 }  // namespace zodazi

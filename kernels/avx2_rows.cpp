@@ -82,7 +82,7 @@ template <OutputLayout Output>
 constexpr I420Halves HalvesFor = Output == OutputLayout::Rgb24 ? I420Halves::Sixteens : I420Halves::Eights;
 
 template <OutputLayout Output, typename Stores>
-inline __attribute__((always_inline)) void I420RowStep(const std::uint8_t* luma, const ChromaLanes& chroma,
+inline __attribute__((always_inline)) void StoreI420Row(const std::uint8_t* luma, const ChromaLanes& chroma,
                                                        std::uint8_t* out, const ColourConstants& k) {
     const ChannelBytes bytes = I420BytesOf<HalvesFor<Output>>(luma, chroma, k);
     if constexpr (Output == OutputLayout::Rgb24) {
@@ -114,15 +114,17 @@ struct Level {
         }
     }
 
+    typedef ChromaLanes Chroma;
+    template <OutputLayout Output>
+    static inline __attribute__((always_inline)) Chroma I420Chroma(const std::uint8_t* cb, const std::uint8_t* cr,
+                                                                   const Constants& k) {
+        return I420ChromaOf<HalvesFor<Output>>(cb, cr, k);
+    }
+
     template <OutputLayout Output, typename Stores>
-    static inline __attribute__((always_inline)) void I420Step(const std::uint8_t* upperLuma,
-                                                               const std::uint8_t* lowerLuma,
-                                                               const std::uint8_t* cb, const std::uint8_t* cr,
-                                                               std::uint8_t* upperOut, std::uint8_t* lowerOut,
-                                                               const Constants& k) {
-        const ChromaLanes chroma = I420ChromaOf<HalvesFor<Output>>(cb, cr, k);
-        I420RowStep<Output, Stores>(upperLuma, chroma, upperOut, k);
-        I420RowStep<Output, Stores>(lowerLuma, chroma, lowerOut, k);
+    static inline __attribute__((always_inline)) void I420RowStep(const std::uint8_t* luma, const Chroma& chroma,
+                                                                  std::uint8_t* out, const Constants& k) {
+        StoreI420Row<Output, Stores>(luma, chroma, out, k);
     }
 
     static constexpr bool stringMoveCopies = true;

@@ -52,15 +52,17 @@ struct Level {
         StorePixels<Output, Stores>(Yuy2BytesOf(source, k), out, k);
     }
 
+    typedef ChromaLanes Chroma;
+    template <OutputLayout>
+    static inline __attribute__((always_inline)) Chroma I420Chroma(const std::uint8_t* cb, const std::uint8_t* cr,
+                                                                   const Constants& k) {
+        return I420ChromaOf(cb, cr, k);
+    }
+
     template <OutputLayout Output, typename Stores>
-    static inline __attribute__((always_inline)) void I420Step(const std::uint8_t* upperLuma,
-                                                               const std::uint8_t* lowerLuma,
-                                                               const std::uint8_t* cb, const std::uint8_t* cr,
-                                                               std::uint8_t* upperOut, std::uint8_t* lowerOut,
-                                                               const Constants& k) {
-        const ChromaLanes chroma = I420ChromaOf(cb, cr, k);
-        StorePixels<Output, Stores>(ChannelBytesOf(Load(upperLuma), chroma, k), upperOut, k);
-        StorePixels<Output, Stores>(ChannelBytesOf(Load(lowerLuma), chroma, k), lowerOut, k);
+    static inline __attribute__((always_inline)) void I420RowStep(const std::uint8_t* luma, const Chroma& chroma,
+                                                                  std::uint8_t* out, const Constants& k) {
+        StorePixels<Output, Stores>(ChannelBytesOf(Load(luma), chroma, k), out, k);
     }
 
     // The copy moves 256 bits at a time: streamed through 512-bit registers,

@@ -1,5 +1,7 @@
 // The per-row steps that have one variant per instruction-set level; the
 // kernel table holds a level's variants, and everything calls through it.
+// Rows and copies of 4K-class frames may leave their stores unordered
+// (streamed_stores.h).
 #pragma once
 
 #include <cstdint>

@@ -183,11 +183,36 @@ inline ChannelBytes Yuy2BytesOf(const std::uint8_t* source, const ColourConstant
     return ChannelBytesOf(luma, ChromaLanesOfPairs(cbCr, k), k);
 }
 
+// Chroma sample k of 32 into the high byte of lane k, the low bytes zeroed
+// by the permute's mask: one instruction where widening and shifting took
+// two, 1.02-1.04 times as fast for I420 in cache. Not in 32-bit code, whose
+// eight registers do not keep the permute's bytes: reloading them there
+// measured 0.94-0.95 of widening.
+#if defined(__i386__)
+constexpr bool PermutedSamples = false;
+#else
+constexpr bool PermutedSamples = true;
+#endif
+
+constexpr ByteTable SamplesHigh() {
+    ByteTable table{};
+    for (int k = 0; k < RegisterBytes / 2; ++k) table.bytes[2 * k + 1] = static_cast<std::uint8_t>(k);
+    return table;
+}
+
+constexpr ByteTable SamplesHighTable = SamplesHigh();
+constexpr __mmask64 HighBytes = 0xAAAAAAAAAAAAAAAAull;
+
 // The chroma of 64 columns of an I420 row pair: 32 samples of each plane,
-// each widened into the high byte of its pair's lane.
+// each in the high byte of its pair's lane.
 inline ChromaLanes I420ChromaOf(const std::uint8_t* cb, const std::uint8_t* cr, const ColourConstants& k) {
     const auto widened = [](const std::uint8_t* samples) {
-        return LowBytesHigh(_mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples))));
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples));
+        if constexpr (PermutedSamples) {
+            return _mm512_maskz_permutexvar_epi8(HighBytes, Load(SamplesHighTable), _mm512_castsi256_si512(bytes));
+        } else {
+            return LowBytesHigh(_mm512_cvtepu8_epi16(bytes));
+        }
     };
     return ChromaLanesOf(widened(cb), widened(cr), k);
 }

@@ -36,14 +36,31 @@ struct WordBytes {
     typename VectorOf<Bytes>::Type high;
 };
 
+// The bits of `a` where `mask` (one 16-bit value in every lane) is set and
+// of `b` where it is clear. Where each operand's stray bits fall only where
+// the other one is taken, this replaces two masks; with AVX-512 it is one
+// instruction, which the compiler does not find for two masks by itself.
+template <typename Vector>
+inline Vector Select(std::uint16_t mask, Vector a, Vector b) {
+    typedef std::uint16_t Words __attribute__((vector_size(sizeof(Vector))));
+#ifdef __AVX512F__
+    if constexpr (sizeof(Vector) == 64)
+        return _mm512_ternarylogic_epi32(_mm512_set1_epi16(static_cast<short>(mask)), a, b, 0xCA);
+#endif
+    const Words selected = ((Words)a & mask) | ((Words)b & static_cast<std::uint16_t>(~mask));
+    return (Vector)selected;
+}
+
 // Byte by byte, lane by lane: the 16-bit shifts carry bits across the byte
 // boundary, and the masks, one byte repeated, drop them. RGB555 low byte:
-// green bits 3-5 over blue >> 3; high byte: red >> 3 over green bits 6-7.
+// green bits 3-5 over blue >> 3 (the bits a shift carries in land where
+// the other is taken); high byte: red >> 3 over green bits 6-7, each masked,
+// since green's carried bit 7 must stay clear.
 template <typename Vector>
 inline WordBytes<sizeof(Vector)> Rgb555Bytes(Vector blue, Vector green, Vector red) {
     typedef std::uint16_t Words __attribute__((vector_size(sizeof(Vector))));
     const Words b = (Words)blue, g = (Words)green, r = (Words)red;
-    return {(Vector)(((g << 2) & 0xE0E0) | ((b >> 3) & 0x1F1F)), (Vector)(((r >> 1) & 0x7C7C) | ((g >> 6) & 0x0303))};
+    return {Select(0xE0E0, (Vector)(g << 2), (Vector)(b >> 3)), (Vector)(((r >> 1) & 0x7C7C) | ((g >> 6) & 0x0303))};
 }
 
 // RGB565 low byte: green bits 2-4 over blue >> 3; high byte: the top five
@@ -51,8 +68,8 @@ inline WordBytes<sizeof(Vector)> Rgb555Bytes(Vector blue, Vector green, Vector r
 template <typename Vector>
 inline WordBytes<sizeof(Vector)> Rgb565Bytes(Vector blue, Vector green, Vector red) {
     typedef std::uint16_t Words __attribute__((vector_size(sizeof(Vector))));
-    const Words b = (Words)blue, g = (Words)green, r = (Words)red;
-    return {(Vector)(((g << 3) & 0xE0E0) | ((b >> 3) & 0x1F1F)), (Vector)((r & 0xF8F8) | ((g >> 5) & 0x0707))};
+    const Words b = (Words)blue, g = (Words)green;
+    return {Select(0xE0E0, (Vector)(g << 3), (Vector)(b >> 3)), Select(0xF8F8, red, (Vector)(g >> 5))};
 }
 
 }  // namespace

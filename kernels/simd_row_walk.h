@@ -7,8 +7,6 @@
 // to the level below, which has a narrower step or is the scalar row.
 #pragma once
 
-#include <xmmintrin.h>
-
 #include <cstdint>
 
 namespace zodazi {
@@ -31,8 +29,10 @@ typedef StorePolicy<false, true> RowEndStores;
 // Calls step(x, policy) for steps of `StepPixels` covering pixels 0 to
 // width - 1 (width at least StepPixels). From `streamFrom` on (when it is
 // not -1), the inner steps stream; the steps before and after that run go
-// through the caches, and a fence orders the streamed bytes before anything
-// the caller stores next.
+// through the caches. Nothing orders the streamed bytes here: the frame's
+// walk does, once after its last row (streamed_stores.h), since a fence
+// after every row waits for the row's lines to reach memory, which cost
+// 4K frames a fifth of their speed.
 template <int StepPixels, typename Step>
 inline __attribute__((always_inline)) void WalkRow(int width, int streamFrom, Step step) {
     const int last = width - StepPixels;
@@ -45,14 +45,14 @@ inline __attribute__((always_inline)) void WalkRow(int width, int streamFrom, St
     int x = streamFrom;
     for (; x <= last; x += StepPixels) step(x, StreamingStores());
     if (x - StepPixels < last) step(last, RowEndStores());
-    _mm_sfence();
 }
 
 // Rows this wide belong to 4K-class frames, whose source and output together
 // outgrow the processor's last-level cache: their output is written past the
 // caches, which saves reading every destination line before overwriting it
 // and makes bottom-up frames no slower than top-down ones. Frames up to 2560
-// wide measured faster through the caches.
+// wide measured faster through the caches (1080p rows streamed, with one
+// fence a frame: 0.58-0.95 of their speed through the caches).
 constexpr int StreamingWidth = 3072;
 
 // The first even pixel below `StepPixels` from which every store of

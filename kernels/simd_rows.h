@@ -10,7 +10,8 @@
 //   Below()               the rows of the level below, for rows narrower than one step
 //   Constants, RowConstants()   what its steps read, built once a row
 //   Yuy2Step<Output, Stores>(source, out, constants)   Output an OutputLayout of a YUY2 row kernel
-//   I420Step<Output, Stores>(upperLuma, lowerLuma, cb, cr, upperOut, lowerOut, constants)
+//   Chroma, I420Chroma<Output>(cb, cr, constants)   the chroma terms of one step's columns
+//   I420RowStep<Output, Stores>(luma, chroma, out, constants)   one row of an I420 step
 //   Register, registerBytes, LoadRegister(at), PutRegister<Stores>(at, value)   the copy's moves
 //   stringMoveCopies      whether copies smaller than a 4K-class frame take the string move (or else
 //                         the level below)
@@ -79,15 +80,30 @@ void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, c
         return;
     }
     const int streamFrom = StreamFrom<Level>(upperRow, lowerRow, width, pixelBytes);
+    const typename Level::Constants k = Level::RowConstants();
     if (streamFrom < 0) {
         PrefetchRowStart(upperRow, pixelBytes * width);
         PrefetchRowStart(lowerRow, pixelBytes * width);
+        WalkRow<Level::stepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+            typedef decltype(stores) Stores;
+            const typename Level::Chroma chroma = Level::template I420Chroma<Output>(cb + x / 2, cr + x / 2, k);
+            Level::template I420RowStep<Output, Stores>(upperLuma + x, chroma, upperRow + pixelBytes * x, k);
+            Level::template I420RowStep<Output, Stores>(lowerLuma + x, chroma, lowerRow + pixelBytes * x, k);
+        });
+        return;
     }
-    const typename Level::Constants k = Level::RowConstants();
-    WalkRow<Level::stepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
-        Level::template I420Step<Output, decltype(stores)>(upperLuma + x, lowerLuma + x, cb + x / 2, cr + x / 2,
-                                                            upperRow + pixelBytes * x, lowerRow + pixelBytes * x, k);
-    });
+    // Streamed rows go one after the other, the chroma read again for the
+    // second from the caches: two luma and two chroma streams in and two
+    // streamed rows out at once measured some 0.7 of the speed of one row
+    // at a time, for one stream in and one out fewer, out of cache.
+    for (int row = 0; row < 2; ++row) {
+        const std::uint8_t* luma = row == 0 ? upperLuma : lowerLuma;
+        std::uint8_t* out = row == 0 ? upperRow : lowerRow;
+        WalkRow<Level::stepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+            const typename Level::Chroma chroma = Level::template I420Chroma<Output>(cb + x / 2, cr + x / 2, k);
+            Level::template I420RowStep<Output, decltype(stores)>(luma + x, chroma, out + pixelBytes * x, k);
+        });
+    }
 }
 
 // Copies this large are frames of 4K class (3840x2160 YUY2 is 16 MiB),

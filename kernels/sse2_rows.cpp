@@ -46,15 +46,17 @@ struct Level {
         StorePixels<Output, Stores>(split.luma, split.chroma, out);
     }
 
+    typedef ChromaLanes Chroma;
+    template <OutputLayout>
+    static inline __attribute__((always_inline)) Chroma I420Chroma(const std::uint8_t* cb, const std::uint8_t* cr,
+                                                                   const Constants&) {
+        return LoadChromaOfSixteen(cb, cr);
+    }
+
     template <OutputLayout Output, typename Stores>
-    static inline __attribute__((always_inline)) void I420Step(const std::uint8_t* upperLuma,
-                                                               const std::uint8_t* lowerLuma,
-                                                               const std::uint8_t* cb, const std::uint8_t* cr,
-                                                               std::uint8_t* upperOut, std::uint8_t* lowerOut,
-                                                               const Constants&) {
-        const ChromaLanes chroma = LoadChromaOfSixteen(cb, cr);
-        StorePixels<Output, Stores>(ScaleLumaLanes(Load16(upperLuma)), chroma, upperOut);
-        StorePixels<Output, Stores>(ScaleLumaLanes(Load16(lowerLuma)), chroma, lowerOut);
+    static inline __attribute__((always_inline)) void I420RowStep(const std::uint8_t* luma, const Chroma& chroma,
+                                                                  std::uint8_t* out, const Constants&) {
+        StorePixels<Output, Stores>(ScaleLumaLanes(Load16(luma)), chroma, out);
     }
 
     // Copies in cache are the C runtime's: processors without AVX2 may lack

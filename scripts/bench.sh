@@ -2,10 +2,11 @@
 # make bench: builds the benchmark in its own optimised tree and runs it, then
 # times both driver DLLs under Wine through ICDecompress on the same sizes,
 # cold where the native run was, and prints their frame rates against each
-# other and against the native run's faster peer and memcpy bound.
+# other, against the limit (the fastest copy of each conversion's traffic)
+# timed in the same programs, and against the native run's faster peer.
 # Sizes whose calls each move half the last-level cache or more (3840x2160
-# here) are timed cold: every route, memcpy too, rotates through buffer sets
-# several times the cache in all, so each call reads and writes memory.
+# here) are timed cold: every route, the copies too, rotates through buffer
+# sets several times the cache in all, so each call reads and writes memory.
 #   BENCH_QUICK=1                    a short run (fewer, shorter rounds)
 #   BENCH_SIZES=640x480,1920x1080    the frame sizes (width a multiple of 8, height even)
 #   BENCH_REPS=N                     rounds per size
@@ -40,7 +41,7 @@ done
 bash scripts/wine-prefix.sh
 # The native run's sizes, each with the buffer sets it rotated; rounds
 # alternate the two DLLs, and the tables keep each one's best.
-seconds=0.25 rounds=3
+seconds=0.15 rounds=5
 [ -n "${BENCH_QUICK:-}" ] && seconds=0.05 rounds=1
 sizes=$(awk '!seen[$3]++ { printf "%s%s:%s", (n++ ? "," : ""), $3, $4 }' "$reference")
 for round in $(seq "$rounds"); do

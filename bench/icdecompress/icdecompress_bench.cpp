@@ -8,17 +8,21 @@
 // A size with `sets` above 1 is timed out of cache: each frame converts the
 // next of that many source and destination buffers, as the native benchmark
 // does at that size. Prints one line per conversion, orientation and size,
-// and one for the C runtime's memcpy of a YUY2 frame, the same way:
+// and three per conversion and size for its limit, the fastest copy of its
+// traffic: the C runtime's memcpy, the string move and a copy with
+// non-temporal stores of (source + destination bytes) / 2, the same way:
 //   <arch> <conversion> <orientation> <W>x<H> <fps>
-//   <arch> memcpy either <W>x<H> <fps>
+//   <arch> <conversion> limit-memcpy|limit-string-move|limit-streamed <W>x<H> <fps>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/limit_copies.h"
 #include "client/client_formats.h"
 #include "platform/win_types.h"
 
@@ -105,6 +109,16 @@ double CallsPerSecond(Call call, int sets, double seconds) {
     return rates[rates.size() / 2];
 }
 
+std::size_t SourceBytes(const Conversion& c, Size size) {
+    return zodazi::InputFormatOf(c.input)->FrameBytes(size.width, size.height);
+}
+
+// In bitmap rows, padded to 4 bytes.
+std::size_t OutputBytes(const Conversion& c, Size size) {
+    const std::size_t rowBytes = (static_cast<std::size_t>(size.width) * c.bitCount / 8 + 3) / 4 * 4;
+    return rowBytes * static_cast<std::size_t>(size.height);
+}
+
 // Frames per second; 0 when the driver refused the sequence or a frame.
 double TimeConversion(HIC decoder, const Conversion& c, Size size, bool bottomUp, double seconds) {
     BITMAPINFOHEADER input{};
@@ -114,7 +128,7 @@ double TimeConversion(HIC decoder, const Conversion& c, Size size, bool bottomUp
     input.biPlanes = 1;
     input.biBitCount = c.inputBits;
     input.biCompression = c.input;
-    input.biSizeImage = static_cast<DWORD>(zodazi::InputFormatOf(c.input)->FrameBytes(size.width, size.height));
+    input.biSizeImage = static_cast<DWORD>(SourceBytes(c, size));
 
     OutputFormat output{};
     output.header.biSize = sizeof(BITMAPINFOHEADER);
@@ -124,8 +138,7 @@ double TimeConversion(HIC decoder, const Conversion& c, Size size, bool bottomUp
     output.header.biBitCount = c.bitCount;
     output.header.biCompression = c.compression;
     output.masks[0] = 0xF800, output.masks[1] = 0x07E0, output.masks[2] = 0x001F;
-    const std::size_t rowBytes = (static_cast<std::size_t>(size.width) * c.bitCount / 8 + 3) / 4 * 4;
-    output.header.biSizeImage = static_cast<DWORD>(rowBytes * static_cast<std::size_t>(size.height));
+    output.header.biSizeImage = static_cast<DWORD>(OutputBytes(c, size));
 
     const std::vector<std::vector<std::uint8_t>> sources(size.sets, Frame(input.biSizeImage));
     std::vector<std::vector<std::uint8_t>> destinations(size.sets, std::vector<std::uint8_t>(output.header.biSizeImage));
@@ -140,17 +153,49 @@ double TimeConversion(HIC decoder, const Conversion& c, Size size, bool bottomUp
     return fps;
 }
 
-// The C runtime's memcpy of one YUY2 frame, the bytes the copy moves.
-double TimeMemcpy(Size size, double seconds) {
-    const std::size_t bytes = 2 * static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+// Copies per second of `bytes` by `copy`, on the size's buffer sets.
+template <typename Copy>
+double TimeCopy(Copy copy, std::size_t bytes, Size size, double seconds) {
     const std::vector<std::vector<std::uint8_t>> sources(size.sets, Frame(bytes));
     std::vector<std::vector<std::uint8_t>> destinations(size.sets, std::vector<std::uint8_t>(bytes));
     return CallsPerSecond(
         [&](int set) {
-            std::memcpy(destinations[set].data(), sources[set].data(), bytes);
+            copy(sources[set].data(), destinations[set].data(), bytes);
             return true;
         },
         size.sets, seconds);
+}
+
+void MemcpyCopy(const std::uint8_t* source, std::uint8_t* destination, std::size_t bytes) {
+    std::memcpy(destination, source, bytes);
+}
+
+typedef void (*CopyFn)(const std::uint8_t*, std::uint8_t*, std::size_t);
+
+const struct LimitCopy {
+    const char* name;
+    CopyFn copy;
+} LimitCopies[] = {{"limit-memcpy", MemcpyCopy},
+                   {"limit-string-move", zodazi_bench::StringMoveCopy},
+                   {"limit-streamed", zodazi_bench::StreamedCopy}};
+
+// Every limit copy of each conversion's traffic, each traffic timed once.
+void PrintLimits(const char* arch, Size size, double seconds) {
+    std::vector<std::size_t> traffics;
+    std::vector<std::vector<double>> rates;
+    for (const Conversion& c : Conversions) {
+        const std::size_t half = (SourceBytes(c, size) + OutputBytes(c, size)) / 2;
+        const std::size_t seen = std::find(traffics.begin(), traffics.end(), half) - traffics.begin();
+        if (seen == traffics.size()) {
+            traffics.push_back(half);
+            rates.emplace_back();
+            for (const LimitCopy& limit : LimitCopies) rates.back().push_back(TimeCopy(limit.copy, half, size, seconds));
+        }
+        for (std::size_t i = 0; i < std::size(LimitCopies); ++i)
+            std::printf("%s %s %s %dx%d %.0f\n", arch, c.name, LimitCopies[i].name, size.width, size.height,
+                        rates[seen][i]);
+        std::fflush(stdout);
+    }
 }
 
 std::vector<Size> SizesFrom(const char* text) {
@@ -189,8 +234,7 @@ int main(int argc, char** argv) {
     }
     int failures = 0;
     for (const Size size : sizes) {
-        std::printf("%s memcpy either %dx%d %.0f\n", arch, size.width, size.height, TimeMemcpy(size, seconds));
-        std::fflush(stdout);
+        PrintLimits(arch, size, seconds);
         for (const Conversion& c : Conversions) {
             for (const bool bottomUp : {true, false}) {
                 const double fps = TimeConversion(decoder, c, size, bottomUp, seconds);
