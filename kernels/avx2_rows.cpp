@@ -22,15 +22,6 @@ constexpr bool PairSteps = true;
 constexpr bool PairSteps = false;
 #endif
 
-template <OutputLayout Output>
-inline simd::WordBytes<32> Rgb16Bytes(__m256i blue, __m256i green, __m256i red) {
-    if constexpr (Output == OutputLayout::Rgb555) {
-        return simd::Rgb555Bytes(blue, green, red);
-    } else {
-        return simd::Rgb565Bytes(blue, green, red);
-    }
-}
-
 // Source bytes 0-15 go with 32-47 and 16-31 with 48-63 (pixels 0-7 with
 // 16-23, 8-15 with 24-31), so that narrowing the two yields pixels 0-15 in
 // the low half and 16-31 in the high half, as the interleave wants them.
@@ -62,13 +53,13 @@ inline __attribute__((always_inline)) void Yuy2Rgb16Step(const std::uint8_t* sou
     const __m256i* in = reinterpret_cast<const __m256i*>(source);
     if constexpr (PairSteps) {
         const ChannelBytes bytes = Yuy2BytesOf(_mm256_loadu_si256(in), _mm256_loadu_si256(in + 1), k);
-        const WordHalves words = WordsInPixelOrder(Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red));
+        const WordHalves words = WordsInPixelOrder(simd::Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red));
         Put32<Stores>(out, words.first);
         Put32<Stores>(out + 32, words.second);
     } else {
         const ColourLanes a = Yuy2ColoursOf(_mm256_loadu_si256(in), k);
         const ColourLanes b = Yuy2ColoursOf(_mm256_loadu_si256(in + 1), k);
-        const simd::WordBytes<32> words = Rgb16Bytes<Output>(
+        const simd::WordBytes<32> words = simd::Rgb16Bytes<Output>(
             ClampedBytes(a.blue, b.blue), ClampedBytes(a.green, b.green), ClampedBytes(a.red, b.red));
         Put32<Stores>(out, _mm256_unpacklo_epi8(words.low, words.high));
         Put32<Stores>(out + 32, _mm256_unpackhi_epi8(words.low, words.high));
@@ -88,7 +79,7 @@ inline __attribute__((always_inline)) void StoreI420Row(const std::uint8_t* luma
     if constexpr (Output == OutputLayout::Rgb24) {
         StoreBgr24<Stores, ByteOrder::Pairs>(bytes.blue, bytes.green, bytes.red, out);
     } else {
-        const WordHalves words = WordsInPixelOrder(Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red));
+        const WordHalves words = WordsInPixelOrder(simd::Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red));
         Put32<Stores>(out, words.first);
         Put32<Stores>(out + 32, words.second);
     }

@@ -26,10 +26,8 @@ inline __attribute__((always_inline)) void StorePixels(const ChannelBytes& bytes
                                                        const ColourConstants& k) {
     if constexpr (Output == OutputLayout::Rgb24) {
         StoreBgr24<Stores>(bytes, out, k);
-    } else if constexpr (Output == OutputLayout::Rgb555) {
-        StoreWords<Stores>(simd::Rgb555Bytes(bytes.blue, bytes.green, bytes.red), out);
     } else {
-        StoreWords<Stores>(simd::Rgb565Bytes(bytes.blue, bytes.green, bytes.red), out);
+        StoreWords<Stores>(simd::Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red), out);
     }
 }
 

@@ -119,6 +119,18 @@ constexpr bool Copies(InputLayout input, OutputLayout output) {
     return FormatOf(output).fourcc == FormatOf(input).fourcc;
 }
 
+// Whether `output` is 16-bit words packed from the colour channels, 5-5-5
+// or 5-6-5: the rows' word packing serves these alone.
+constexpr bool PackedWords(OutputLayout output) {
+    switch (output) {
+        case OutputLayout::Rgb555:
+        case OutputLayout::Rgb565: return true;
+        case OutputLayout::Rgb24:
+        case OutputLayout::Yuy2: return false;
+    }
+    return false;
+}
+
 // The input layout a header's biCompression names, or null.
 constexpr const InputFormat* InputFormatOf(std::uint32_t compression) {
     for (const InputFormat& format : InputFormats)

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "kernels/layouts.h"
+
 namespace zodazi {
 namespace simd {
 namespace {
@@ -70,6 +72,18 @@ inline WordBytes<sizeof(Vector)> Rgb565Bytes(Vector blue, Vector green, Vector r
     typedef std::uint16_t Words __attribute__((vector_size(sizeof(Vector))));
     const Words b = (Words)blue, g = (Words)green;
     return {Select(0xE0E0, (Vector)(g << 3), (Vector)(b >> 3)), Select(0xF8F8, red, (Vector)(g >> 5))};
+}
+
+// The word bytes of a packed 16-bit output; a step that asks them of
+// another output does not build.
+template <OutputLayout Output, typename Vector>
+inline WordBytes<sizeof(Vector)> Rgb16Bytes(Vector blue, Vector green, Vector red) {
+    static_assert(PackedWords(Output), "only RGB555 and RGB565 are packed into 16-bit words");
+    if constexpr (Output == OutputLayout::Rgb555) {
+        return Rgb555Bytes(blue, green, red);
+    } else {
+        return Rgb565Bytes(blue, green, red);
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ inline __attribute__((always_inline)) void StorePixels(const LumaLanes& luma, co
     if constexpr (Output == OutputLayout::Rgb24) {
         StoreBgr24Sixteen<Stores>(InterleaveBgr24(luma, chroma), out);
     } else {
+        static_assert(PackedWords(Output), "only RGB555 and RGB565 are packed into 16-bit words");
         const ChannelBytes bytes = ClampChannels(luma, chroma);
         const Rgb16Words words = Output == OutputLayout::Rgb555 ? PackRgb555Words(bytes) : PackRgb565Words(bytes);
         Store16(out, words.first);
