@@ -56,23 +56,17 @@ constexpr ByteTable Yuy2Chroma() {
 }
 
 // BGR24: output register j of three takes byte o = 64 j + b from channel
-// o % 3 of pixel o / 3. The first select takes blue and green from their
-// registers (green's indexes past the first register's 64), the second
-// puts red into the bytes that RedBytes names.
-constexpr ByteTable BlueGreenAt(int j) {
+// o % 3 of pixel o / 3. One table serves both of its permutes: the two-
+// register select reads seven index bits, taking blue and green from their
+// registers (green's indexes past the first register's 64), and the masked
+// permute of red reads six, so red's bytes, which RedBytes names, hold the
+// index into red's register. One table a register rather than two saves 32-
+// bit code, which reloads them every step, three loads a step.
+constexpr ByteTable BgrAt(int j) {
     ByteTable table{};
     for (int b = 0; b < RegisterBytes; ++b) {
         const int o = j * RegisterBytes + b, channel = o % 3;
-        if (channel < 2) table.bytes[b] = static_cast<std::uint8_t>(channel * RegisterBytes + PackedAt(o / 3));
-    }
-    return table;
-}
-
-constexpr ByteTable RedAt(int j) {
-    ByteTable table{};
-    for (int b = 0; b < RegisterBytes; ++b) {
-        const int o = j * RegisterBytes + b;
-        if (o % 3 == 2) table.bytes[b] = static_cast<std::uint8_t>(PackedAt(o / 3));
+        table.bytes[b] = static_cast<std::uint8_t>((channel < 2 ? channel * RegisterBytes : 0) + PackedAt(o / 3));
     }
     return table;
 }
@@ -98,8 +92,7 @@ constexpr ByteTable WordsAt(int h) {
 
 constexpr ByteTable Yuy2LumaTable = Yuy2Luma();
 constexpr ByteTable Yuy2ChromaTable = Yuy2Chroma();
-constexpr ByteTable BlueGreenTables[3] = {BlueGreenAt(0), BlueGreenAt(1), BlueGreenAt(2)};
-constexpr ByteTable RedTables[3] = {RedAt(0), RedAt(1), RedAt(2)};
+constexpr ByteTable BgrTables[3] = {BgrAt(0), BgrAt(1), BgrAt(2)};
 constexpr ByteTable WordTables[2] = {WordsAt(0), WordsAt(1)};
 
 // The colour model's constants in all lanes and the BGR24 masks, built once
@@ -229,9 +222,9 @@ inline void Put64(std::uint8_t* at, __m512i value) {
 
 template <typename Stores>
 inline void PutBgr24Register(const ChannelBytes& c, int j, std::uint8_t* out, const ColourConstants& k) {
-    const __m512i blueGreen = _mm512_permutex2var_epi8(c.blue, Load(BlueGreenTables[j]), c.green);
-    Put64<Stores>(out + j * RegisterBytes,
-                  _mm512_mask_permutexvar_epi8(blueGreen, k.redBytes[j], Load(RedTables[j]), c.red));
+    const __m512i table = Load(BgrTables[j]);
+    const __m512i blueGreen = _mm512_permutex2var_epi8(c.blue, table, c.green);
+    Put64<Stores>(out + j * RegisterBytes, _mm512_mask_permutexvar_epi8(blueGreen, k.redBytes[j], table, c.red));
 }
 
 // 192 bytes of BGR24, whole registers in address order.
