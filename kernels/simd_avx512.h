@@ -29,6 +29,25 @@ struct alignas(64) ByteTable {
     std::uint8_t bytes[RegisterBytes];
 };
 
+// 32-bit code has eight vector registers, and the compiler, left to
+// itself, read each YUY2 source register twice a step and spent registers
+// on tables and on the scaled luma while it reloaded colour constants. A
+// value passed through Loaded is one it may neither load again nor keep
+// across steps, and that it computes where it stands: the YUY2 steps there
+// load their sources once and their tables where they use them, and settle
+// their chroma before they scale their luma (1.02-1.07 times as fast). The
+// I420 steps, whose chroma serves two rows, measured 0.98 so.
+#if defined(__i386__)
+constexpr bool EightRegisters = true;
+#else
+constexpr bool EightRegisters = false;
+#endif
+
+inline __m512i Loaded(__m512i value) {
+    if constexpr (EightRegisters) __asm__ volatile("" : "+v"(value));
+    return value;
+}
+
 inline __m512i Load(const std::uint8_t* at) { return _mm512_loadu_si512(at); }
 inline __m512i Load(const ByteTable& table) { return _mm512_load_si512(table.bytes); }
 
@@ -188,10 +207,12 @@ inline ChannelBytes ChannelBytesOf(__m512i luma, const ChromaLanes& chroma, cons
 
 // 64 YUY2 pixels, 128 source bytes.
 inline ChannelBytes Yuy2BytesOf(const std::uint8_t* source, const ColourConstants& k) {
-    const __m512i first = Load(source), second = Load(source + RegisterBytes);
-    const __m512i luma = _mm512_permutex2var_epi8(first, Load(Yuy2LumaTable), second);
-    const __m512i cbCr = _mm512_permutex2var_epi8(first, Load(Yuy2ChromaTable), second);
-    return ChannelBytesOf(luma, ChromaLanesOfPairs(cbCr, k), k);
+    const __m512i first = Loaded(Load(source)), second = Loaded(Load(source + RegisterBytes));
+    const __m512i cbCr = _mm512_permutex2var_epi8(first, Loaded(Load(Yuy2ChromaTable)), second);
+    const __m512i luma = _mm512_permutex2var_epi8(first, Loaded(Load(Yuy2LumaTable)), second);
+    ChromaLanes chroma = ChromaLanesOfPairs(cbCr, k);
+    chroma = {Loaded(chroma.blue), Loaded(chroma.green), Loaded(chroma.red)};
+    return ChannelBytesOf(luma, chroma, k);
 }
 
 // Chroma sample k of 32 into the high byte of lane k, the low bytes zeroed
@@ -237,26 +258,33 @@ inline void Put64(std::uint8_t* at, __m512i value) {
     }
 }
 
-template <typename Stores>
+// A table where it is used (Loaded) or wherever the compiler keeps it.
+template <bool AtUse>
+inline __m512i TableAt(const ByteTable& table) {
+    return AtUse ? Loaded(Load(table)) : Load(table);
+}
+
+template <typename Stores, bool TablesAtUse>
 inline void PutBgr24Register(const ChannelBytes& c, int j, std::uint8_t* out, const ColourConstants& k) {
-    const __m512i table = Load(BgrTables[j]);
+    const __m512i table = TableAt<TablesAtUse>(BgrTables[j]);
     const __m512i blueGreen = _mm512_permutex2var_epi8(c.blue, table, c.green);
     Put64<Stores>(out + j * RegisterBytes, _mm512_mask_permutexvar_epi8(blueGreen, k.redBytes[j], table, c.red));
 }
 
 // 192 bytes of BGR24, whole registers in address order.
-template <typename Stores>
+template <typename Stores, bool TablesAtUse>
 inline void StoreBgr24(const ChannelBytes& c, std::uint8_t* out, const ColourConstants& k) {
-    PutBgr24Register<Stores>(c, 0, out, k);
-    PutBgr24Register<Stores>(c, 1, out, k);
-    PutBgr24Register<Stores>(c, 2, out, k);
+    PutBgr24Register<Stores, TablesAtUse>(c, 0, out, k);
+    PutBgr24Register<Stores, TablesAtUse>(c, 1, out, k);
+    PutBgr24Register<Stores, TablesAtUse>(c, 2, out, k);
 }
 
 // 128 bytes of 16-bit words.
-template <typename Stores>
+template <typename Stores, bool TablesAtUse>
 inline void StoreWords(const simd::WordBytes<64>& words, std::uint8_t* out) {
-    Put64<Stores>(out, _mm512_permutex2var_epi8(words.low, Load(WordTables[0]), words.high));
-    Put64<Stores>(out + RegisterBytes, _mm512_permutex2var_epi8(words.low, Load(WordTables[1]), words.high));
+    Put64<Stores>(out, _mm512_permutex2var_epi8(words.low, TableAt<TablesAtUse>(WordTables[0]), words.high));
+    Put64<Stores>(out + RegisterBytes,
+                  _mm512_permutex2var_epi8(words.low, TableAt<TablesAtUse>(WordTables[1]), words.high));
 }
 
 }  // namespace
