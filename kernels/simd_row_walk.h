@@ -50,7 +50,7 @@ constexpr int StreamingWidth = 3072;
 // it also writes through the caches: a line written through the caches and
 // then past them (as a step through the caches before the first aligned
 // store left two a row) must leave the caches first, and 4K frames whose
-// rows did not start on a line measured some 0.75 of the speed of frames
+// rows did not start on a line measured 0.6-0.9 of the speed of frames
 // whose rows did.
 constexpr int LineBytes = 64;
 
