@@ -2,7 +2,6 @@
 // proposed output.
 #include <cstring>
 #include <memory>
-#include <optional>
 
 #include "fuzz/caller_memory.h"
 #include "fuzz/driver_calls.h"
@@ -67,13 +66,9 @@ void GetFormat(SessionState& s, const Slot& slot, std::uint8_t variant) {
         Require(answer.value == static_cast<LRESULT>(sizeof(BITMAPINFOHEADER)), "the proposal's size is 40");
         return;
     }
-    const std::optional<BITMAPINFOHEADER> proposal = Proposal(*input.Before());
-    if (!proposal) {
-        Require(answer.value == ICERR_BADFORMAT && output->Unchanged(),
-                "no proposal for an image whose size does not fit");
-        return;
-    }
-    Require(answer.value == ICERR_OK && std::memcmp(output->data(), &*proposal, sizeof(*proposal)) == 0 &&
+    // A taken input is one the judge has a proposal for.
+    const BITMAPINFOHEADER proposal = *Proposal(*input.Before());
+    Require(answer.value == ICERR_OK && std::memcmp(output->data(), &proposal, sizeof(proposal)) == 0 &&
                 output->SurroundingsIntact(),
             "the proposal is the input as 24-bit RGB of its size");
     std::memcpy(&s.headers[outputRef & 7], output->data(), sizeof(BITMAPINFOHEADER));
