@@ -4,10 +4,7 @@
 // A row at least one step wide is covered by steps from pixel 0, the last
 // one ending flush with the row, so that it may cover pixels the step before
 // it already wrote, with the same bytes. A row narrower than one step goes
-// to the level below, which has a narrower step or is the scalar row. A
-// streamed row is covered by streamed steps from its first pixel on a line
-// to the last whole line they reach, and its pixels before and after them
-// by the level below, as rows of their own.
+// to the level below, which has a narrower step or is the scalar row.
 #pragma once
 
 #include <cstdint>
@@ -30,12 +27,24 @@ typedef StorePolicy<true, false> StreamingStores;
 typedef StorePolicy<false, true> RowEndStores;
 
 // Calls step(x, policy) for steps of `StepPixels` covering pixels 0 to
-// width - 1 (width at least StepPixels), through the caches.
+// width - 1 (width at least StepPixels). From `streamFrom` on (when it is
+// not -1), the inner steps stream; the steps before and after that run go
+// through the caches. Nothing orders the streamed bytes here: the frame's
+// walk does, once after its last row (streamed_stores.h), since a fence
+// after every row waits for the row's lines to reach memory, which cost
+// 4K frames a fifth of their speed.
 template <int StepPixels, typename Step>
-inline __attribute__((always_inline)) void WalkRow(int width, Step step) {
+inline __attribute__((always_inline)) void WalkRow(int width, int streamFrom, Step step) {
     const int last = width - StepPixels;
-    for (int x = 0; x < last; x += StepPixels) step(x, CachedStores());
-    step(last, RowEndStores());
+    if (streamFrom < 0) {
+        for (int x = 0; x < last; x += StepPixels) step(x, CachedStores());
+        step(last, RowEndStores());
+        return;
+    }
+    if (streamFrom > 0) step(0, CachedStores());
+    int x = streamFrom;
+    for (; x <= last; x += StepPixels) step(x, StreamingStores());
+    if (x - StepPixels < last) step(last, RowEndStores());
 }
 
 // Rows this wide belong to 4K-class frames, whose source and output together
@@ -46,40 +55,19 @@ inline __attribute__((always_inline)) void WalkRow(int width, Step step) {
 // fence a frame: 0.58-0.95 of their speed through the caches).
 constexpr int StreamingWidth = 3072;
 
-// Streamed stores fill whole cache lines, and no line a row streams is one
-// it also writes through the caches: a line written through the caches and
-// then past them (as a step through the caches before the first aligned
-// store left two a row) must leave the caches first, and 4K frames whose
-// rows did not start on a line measured 0.6-0.9 of the speed of frames
-// whose rows did.
-constexpr int LineBytes = 64;
-
-// The first even pixel from which every line of both output rows (the same
-// row twice for a single row) starts on a line, or -1 when there is none or
-// the row is too narrow to stream.
+// The first even pixel below `StepPixels` from which every store of
+// `Alignment` bytes lands aligned in both output rows (the same row twice
+// for a single row), or -1 when there is none or the row is too narrow to
+// stream.
+template <int StepPixels, int Alignment>
 inline int StreamingStart(const std::uint8_t* row, const std::uint8_t* otherRow, int width, int pixelBytes) {
     if (width < StreamingWidth) return -1;
     const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(row), b = reinterpret_cast<std::uintptr_t>(otherRow);
-    for (int x = 0; x < LineBytes; x += 2) {
+    for (int x = 0; x < StepPixels; x += 2) {
         const std::uintptr_t offset = static_cast<std::uintptr_t>(pixelBytes * x);
-        if ((a + offset) % LineBytes == 0 && (b + offset) % LineBytes == 0) return x;
+        if ((a + offset) % Alignment == 0 && (b + offset) % Alignment == 0) return x;
     }
     return -1;
-}
-
-// Calls step(x, StreamingStores()) for steps of `StepPixels` from pixel
-// `streamFrom` (a StreamingStart) as far as whole steps reach whole lines
-// within the row, and returns the pixel where they end. Nothing orders the
-// streamed bytes here: the frame's walk does, once after its last row
-// (streamed_stores.h), since a fence after every row waits for the row's
-// lines to reach memory, which cost 4K frames a fifth of their speed.
-template <int StepPixels, typename Step>
-inline __attribute__((always_inline)) int WalkStreamed(int width, int streamFrom, int pixelBytes, Step step) {
-    int steps = (width - streamFrom) / StepPixels;
-    while (steps > 0 && steps * StepPixels * pixelBytes % LineBytes != 0) --steps;
-    const int end = streamFrom + steps * StepPixels;
-    for (int x = streamFrom; x < end; x += StepPixels) step(x, StreamingStores());
-    return end;
 }
 
 // The rows of a frame are written one after another, a bottom-up frame's

@@ -46,44 +46,36 @@ inline int StreamFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int
     if constexpr (Level::streamingStoreBytes == 0 || Level::streamingRowsBelow) {
         return -1;
     } else {
-        static_assert(LineBytes % Level::streamingStoreBytes == 0, "streamed stores from a line start aligned");
-        return StreamingStart(row, otherRow, width, pixelBytes);
+        return StreamingStart<Level::stepPixels, Level::streamingStoreBytes>(row, otherRow, width, pixelBytes);
     }
 }
 
 template <typename Level, OutputLayout Output>
 void Yuy2Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
     constexpr int pixelBytes = PixelBytes(Output);
-    const RowKernel<InputLayout::Yuy2, Output> below = KernelOf<InputLayout::Yuy2, Output>(Level::Below());
     if (RowBelow<Level>(width)) {
+        const RowKernel<InputLayout::Yuy2, Output> below = KernelOf<InputLayout::Yuy2, Output>(Level::Below());
         below.run(source, destination, width);
         return;
     }
+    const int streamFrom = StreamFrom<Level>(destination, destination, width, pixelBytes);
+    if (streamFrom < 0) PrefetchRowStart(destination, pixelBytes * width);
     const typename Level::Constants k = Level::RowConstants();
-    const auto step = [&](int x, auto stores) __attribute__((always_inline)) {
+    WalkRow<Level::stepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
         if constexpr (Level::yuy2PrefetchBytes != 0) {
             for (int line = 0; line < 2 * Level::stepPixels; line += 64)
                 __builtin_prefetch(source + 2 * x + Level::yuy2PrefetchBytes + line);
         }
         Level::template Yuy2Step<Output, decltype(stores)>(source + 2 * x, destination + pixelBytes * x, k);
-    };
-    const int streamFrom = StreamFrom<Level>(destination, destination, width, pixelBytes);
-    if (streamFrom < 0) {
-        PrefetchRowStart(destination, pixelBytes * width);
-        WalkRow<Level::stepPixels>(width, step);
-        return;
-    }
-    if (streamFrom > 0) below.run(source, destination, streamFrom);
-    const int end = WalkStreamed<Level::stepPixels>(width, streamFrom, pixelBytes, step);
-    if (end < width) below.run(source + 2 * end, destination + pixelBytes * end, width - end);
+    });
 }
 
 template <typename Level, OutputLayout Output>
 void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
                  const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
     constexpr int pixelBytes = PixelBytes(Output);
-    const RowKernel<InputLayout::I420, Output> below = KernelOf<InputLayout::I420, Output>(Level::Below());
     if (RowBelow<Level>(width)) {
+        const RowKernel<InputLayout::I420, Output> below = KernelOf<InputLayout::I420, Output>(Level::Below());
         below.run(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
         return;
     }
@@ -92,7 +84,7 @@ void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, c
     if (streamFrom < 0) {
         PrefetchRowStart(upperRow, pixelBytes * width);
         PrefetchRowStart(lowerRow, pixelBytes * width);
-        WalkRow<Level::stepPixels>(width, [&](int x, auto stores) __attribute__((always_inline)) {
+        WalkRow<Level::stepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
             typedef decltype(stores) Stores;
             const typename Level::Chroma chroma = Level::template I420Chroma<Output>(cb + x / 2, cr + x / 2, k);
             Level::template I420RowStep<Output, Stores>(upperLuma + x, chroma, upperRow + pixelBytes * x, k);
@@ -100,24 +92,17 @@ void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, c
         });
         return;
     }
-    if (streamFrom > 0) below.run(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, streamFrom);
     // Streamed rows go one after the other, the chroma read again for the
     // second from the caches: two luma and two chroma streams in and two
     // streamed rows out at once measured some 0.7 of the speed of one row
     // at a time, for one stream in and one out fewer, out of cache.
-    int end = streamFrom;
     for (int row = 0; row < 2; ++row) {
         const std::uint8_t* luma = row == 0 ? upperLuma : lowerLuma;
         std::uint8_t* out = row == 0 ? upperRow : lowerRow;
-        end = WalkStreamed<Level::stepPixels>(width, streamFrom, pixelBytes, [&](int x, auto stores)
-                                                  __attribute__((always_inline)) {
+        WalkRow<Level::stepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
             const typename Level::Chroma chroma = Level::template I420Chroma<Output>(cb + x / 2, cr + x / 2, k);
             Level::template I420RowStep<Output, decltype(stores)>(luma + x, chroma, out + pixelBytes * x, k);
         });
-    }
-    if (end < width) {
-        below.run(upperLuma + end, lowerLuma + end, cb + end / 2, cr + end / 2, upperRow + pixelBytes * end,
-                  lowerRow + pixelBytes * end, width - end);
     }
 }
 
@@ -138,30 +123,24 @@ inline void StringMove(const std::uint8_t* source, std::uint8_t* destination, in
     __asm__ volatile("rep movsb" : "+D"(destination), "+S"(source), "+c"(count) : : "memory");
 }
 
-// A copy of a 4K-class frame goes by steps of four registers past the
-// caches from its first byte on a line to the last whole step, its bytes
-// before and after them by the string move or at the level below; a smaller
-// one by either alone.
+// A copy of a 4K-class frame goes by steps of four registers at aligned
+// addresses past the caches, its first and last steps through them, the
+// last one ending flush with the copy, as rows do; a smaller one by the
+// string move or at the level below.
 template <typename Level>
 void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
-    const auto cached = [](const std::uint8_t* from, std::uint8_t* to, int count) {
-        if constexpr (Level::stringMoveCopies) {
-            StringMove(from, to, count);
-        } else {
-            KernelOf<InputLayout::Yuy2, OutputLayout::Yuy2>(Level::Below()).run(from, to, count);
-        }
-    };
     if (bytes < StreamingCopyBytes) {
-        cached(source, destination, bytes);
+        if constexpr (Level::stringMoveCopies) {
+            StringMove(source, destination, bytes);
+        } else {
+            KernelOf<InputLayout::Yuy2, OutputLayout::Yuy2>(Level::Below()).run(source, destination, bytes);
+        }
         return;
     }
     constexpr int alignment = Level::registerBytes;
-    static_assert(LineBytes % alignment == 0 && 4 * alignment % LineBytes == 0, "copy steps of whole lines");
-    const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(destination) % LineBytes;
-    const int streamFrom = static_cast<int>((LineBytes - misaligned) % LineBytes);
-    cached(source, destination, streamFrom);
-    const int end = WalkStreamed<4 * alignment>(bytes, streamFrom, 1, [&](int x, auto stores)
-                                                     __attribute__((always_inline)) {
+    const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(destination) % alignment;
+    const int streamFrom = static_cast<int>((alignment - misaligned) % alignment);
+    WalkRow<4 * alignment>(bytes, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
         typedef decltype(stores) Stores;
         const std::uint8_t* from = source + x;
         std::uint8_t* to = destination + x;
@@ -173,7 +152,6 @@ void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
         Level::template PutRegister<Stores>(to + 2 * alignment, c);
         Level::template PutRegister<Stores>(to + 3 * alignment, d);
     });
-    cached(source + end, destination + end, bytes - end);
 }
 
 // A level's kernel of each pair of layouts.
