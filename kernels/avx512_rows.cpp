@@ -21,13 +21,13 @@ constexpr bool StreamingRowsBelow = true;
 constexpr bool StreamingRowsBelow = false;
 #endif
 
-template <OutputLayout Output, typename Stores>
+template <OutputLayout Output, typename Stores, bool TablesAtUse>
 inline __attribute__((always_inline)) void StorePixels(const ChannelBytes& bytes, std::uint8_t* out,
                                                        const ColourConstants& k) {
     if constexpr (Output == OutputLayout::Rgb24) {
-        StoreBgr24<Stores>(bytes, out, k);
+        StoreBgr24<Stores, TablesAtUse>(bytes, out, k);
     } else {
-        StoreWords<Stores>(simd::Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red), out);
+        StoreWords<Stores, TablesAtUse>(simd::Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red), out);
     }
 }
 
@@ -47,7 +47,7 @@ struct Level {
     template <OutputLayout Output, typename Stores>
     static inline __attribute__((always_inline)) void Yuy2Step(const std::uint8_t* source, std::uint8_t* out,
                                                                const Constants& k) {
-        StorePixels<Output, Stores>(Yuy2BytesOf(source, k), out, k);
+        StorePixels<Output, Stores, true>(Yuy2BytesOf(source, k), out, k);
     }
 
     typedef ChromaLanes Chroma;
@@ -60,7 +60,7 @@ struct Level {
     template <OutputLayout Output, typename Stores>
     static inline __attribute__((always_inline)) void I420RowStep(const std::uint8_t* luma, const Chroma& chroma,
                                                                   std::uint8_t* out, const Constants& k) {
-        StorePixels<Output, Stores>(ChannelBytesOf(Load(luma), chroma, k), out, k);
+        StorePixels<Output, Stores, false>(ChannelBytesOf(Load(luma), chroma, k), out, k);
     }
 
     // The copy moves 256 bits at a time: streamed through 512-bit registers,

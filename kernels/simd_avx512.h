@@ -29,6 +29,25 @@ struct alignas(64) ByteTable {
     std::uint8_t bytes[RegisterBytes];
 };
 
+// 32-bit code has eight vector registers, and the compiler, left to
+// itself, read each YUY2 source register twice a step and spent registers
+// on tables and on the scaled luma while it reloaded colour constants. A
+// value passed through Loaded is one it may neither load again nor keep
+// across steps, and that it computes where it stands: the YUY2 steps there
+// load their sources once and their tables where they use them, and settle
+// their chroma before they scale their luma (1.02-1.07 times as fast). The
+// I420 steps, whose chroma serves two rows, measured 0.98 so.
+#if defined(__i386__)
+constexpr bool EightRegisters = true;
+#else
+constexpr bool EightRegisters = false;
+#endif
+
+inline __m512i Loaded(__m512i value) {
+    if constexpr (EightRegisters) __asm__ volatile("" : "+v"(value));
+    return value;
+}
+
 inline __m512i Load(const std::uint8_t* at) { return _mm512_loadu_si512(at); }
 inline __m512i Load(const ByteTable& table) { return _mm512_load_si512(table.bytes); }
 
@@ -56,23 +75,17 @@ constexpr ByteTable Yuy2Chroma() {
 }
 
 // BGR24: output register j of three takes byte o = 64 j + b from channel
-// o % 3 of pixel o / 3. The first select takes blue and green from their
-// registers (green's indexes past the first register's 64), the second
-// puts red into the bytes that RedBytes names.
-constexpr ByteTable BlueGreenAt(int j) {
+// o % 3 of pixel o / 3. One table serves both of its permutes: the two-
+// register select reads seven index bits, taking blue and green from their
+// registers (green's indexes past the first register's 64), and the masked
+// permute of red reads six, so red's bytes, which RedBytes names, hold the
+// index into red's register. One table a register rather than two saves 32-
+// bit code, which reloads them every step, three loads a step.
+constexpr ByteTable BgrAt(int j) {
     ByteTable table{};
     for (int b = 0; b < RegisterBytes; ++b) {
         const int o = j * RegisterBytes + b, channel = o % 3;
-        if (channel < 2) table.bytes[b] = static_cast<std::uint8_t>(channel * RegisterBytes + PackedAt(o / 3));
-    }
-    return table;
-}
-
-constexpr ByteTable RedAt(int j) {
-    ByteTable table{};
-    for (int b = 0; b < RegisterBytes; ++b) {
-        const int o = j * RegisterBytes + b;
-        if (o % 3 == 2) table.bytes[b] = static_cast<std::uint8_t>(PackedAt(o / 3));
+        table.bytes[b] = static_cast<std::uint8_t>((channel < 2 ? channel * RegisterBytes : 0) + PackedAt(o / 3));
     }
     return table;
 }
@@ -98,11 +111,10 @@ constexpr ByteTable WordsAt(int h) {
 
 constexpr ByteTable Yuy2LumaTable = Yuy2Luma();
 constexpr ByteTable Yuy2ChromaTable = Yuy2Chroma();
-constexpr ByteTable BlueGreenTables[3] = {BlueGreenAt(0), BlueGreenAt(1), BlueGreenAt(2)};
-constexpr ByteTable RedTables[3] = {RedAt(0), RedAt(1), RedAt(2)};
+constexpr ByteTable BgrTables[3] = {BgrAt(0), BgrAt(1), BgrAt(2)};
 constexpr ByteTable WordTables[2] = {WordsAt(0), WordsAt(1)};
 
-// The colour model's constants in all lanes and the BGR24 masks, built once
+// The colour model's constants in all lanes and the byte masks, built once
 // a row. As in the AVX2 rows, the compiler is not told their values, so
 // that it keeps them in registers, or spills and reloads them whole, rather
 // than rebuilding them inside the loop: 32-bit code rebuilt each mask from
@@ -111,7 +123,11 @@ constexpr ByteTable WordTables[2] = {WordsAt(0), WordsAt(1)};
 struct ColourConstants {
     __m512i lumaGain, blueFromU, redFromV, greenFromU, greenFromV, blueOffset, greenOffset, redOffset;
     __mmask64 redBytes[3];
+    __mmask64 highBytes;
 };
+
+// The high byte of every 16-bit lane.
+constexpr __mmask64 HighBytes = 0xAAAAAAAAAAAAAAAAull;
 
 inline __m512i Kept(int value) {
     __m512i lanes = _mm512_set1_epi16(static_cast<short>(value));
@@ -119,9 +135,21 @@ inline __m512i Kept(int value) {
     return lanes;
 }
 
-inline __mmask64 KeptMask(__mmask64 mask) {
-    __asm__("" : "+k"(mask));
-    return mask;
+// 32-bit code has no 64-bit general register, and built a mask from two
+// 32-bit stores and one 64-bit load, which waits until both stores have
+// left for the cache: from halves moved into mask registers instead, every
+// row measured 20 cycles faster.
+inline __mmask64 KeptMask(std::uint64_t mask) {
+#if defined(__i386__)
+    __mmask32 low = _cvtu32_mask32(static_cast<std::uint32_t>(mask));
+    __mmask32 high = _cvtu32_mask32(static_cast<std::uint32_t>(mask >> 32));
+    __asm__("" : "+k"(low), "+k"(high));
+    return _mm512_kunpackd(high, low);
+#else
+    __mmask64 kept = mask;
+    __asm__("" : "+k"(kept));
+    return kept;
+#endif
 }
 
 inline ColourConstants RowConstants() {
@@ -133,14 +161,16 @@ inline ColourConstants RowConstants() {
             Kept(colour::BlueOffset),
             Kept(colour::GreenOffset),
             Kept(colour::RedOffset),
-            {KeptMask(RedBytes(0)), KeptMask(RedBytes(1)), KeptMask(RedBytes(2))}};
+            {KeptMask(RedBytes(0)), KeptMask(RedBytes(1)), KeptMask(RedBytes(2))},
+            KeptMask(HighBytes)};
 }
 
 // Bytes two to a 16-bit lane, as high bytes: the low one moved up, the
-// high one masked in place.
+// high one kept in place by a masked move, whose mask takes none of the
+// eight vector registers of 32-bit code.
 inline __m512i LowBytesHigh(__m512i bytes) { return _mm512_slli_epi16(bytes, 8); }
-inline __m512i HighBytesHigh(__m512i bytes) {
-    return _mm512_and_si512(bytes, _mm512_set1_epi16(static_cast<short>(0xFF00)));
+inline __m512i HighBytesHigh(__m512i bytes, const ColourConstants& k) {
+    return _mm512_maskz_mov_epi8(k.highBytes, bytes);
 }
 
 // Chroma terms of the pairs: blue and red are added to the scaled luma,
@@ -158,7 +188,7 @@ inline ChromaLanes ChromaLanesOf(__m512i uHigh, __m512i vHigh, const ColourConst
 
 // Cb and Cr bytes of 32 pairs, Cb low in each lane.
 inline ChromaLanes ChromaLanesOfPairs(__m512i cbCr, const ColourConstants& k) {
-    return ChromaLanesOf(LowBytesHigh(cbCr), HighBytesHigh(cbCr), k);
+    return ChromaLanesOf(LowBytesHigh(cbCr), HighBytesHigh(cbCr, k), k);
 }
 
 // Clamped channel bytes of a step's 64 pixels, in the order PackedAt gives.
@@ -169,7 +199,7 @@ struct ChannelBytes {
 // `luma`: the step's 64 luma bytes in pixel order.
 inline ChannelBytes ChannelBytesOf(__m512i luma, const ChromaLanes& chroma, const ColourConstants& k) {
     const __m512i first = _mm512_mulhi_epu16(LowBytesHigh(luma), k.lumaGain);
-    const __m512i second = _mm512_mulhi_epu16(HighBytesHigh(luma), k.lumaGain);
+    const __m512i second = _mm512_mulhi_epu16(HighBytesHigh(luma, k), k.lumaGain);
     return {_mm512_packus_epi16(_mm512_add_epi16(first, chroma.blue), _mm512_add_epi16(second, chroma.blue)),
             _mm512_packus_epi16(_mm512_sub_epi16(first, chroma.green), _mm512_sub_epi16(second, chroma.green)),
             _mm512_packus_epi16(_mm512_add_epi16(first, chroma.red), _mm512_add_epi16(second, chroma.red))};
@@ -177,10 +207,12 @@ inline ChannelBytes ChannelBytesOf(__m512i luma, const ChromaLanes& chroma, cons
 
 // 64 YUY2 pixels, 128 source bytes.
 inline ChannelBytes Yuy2BytesOf(const std::uint8_t* source, const ColourConstants& k) {
-    const __m512i first = Load(source), second = Load(source + RegisterBytes);
-    const __m512i luma = _mm512_permutex2var_epi8(first, Load(Yuy2LumaTable), second);
-    const __m512i cbCr = _mm512_permutex2var_epi8(first, Load(Yuy2ChromaTable), second);
-    return ChannelBytesOf(luma, ChromaLanesOfPairs(cbCr, k), k);
+    const __m512i first = Loaded(Load(source)), second = Loaded(Load(source + RegisterBytes));
+    const __m512i cbCr = _mm512_permutex2var_epi8(first, Loaded(Load(Yuy2ChromaTable)), second);
+    const __m512i luma = _mm512_permutex2var_epi8(first, Loaded(Load(Yuy2LumaTable)), second);
+    ChromaLanes chroma = ChromaLanesOfPairs(cbCr, k);
+    chroma = {Loaded(chroma.blue), Loaded(chroma.green), Loaded(chroma.red)};
+    return ChannelBytesOf(luma, chroma, k);
 }
 
 // Chroma sample k of 32 into the high byte of lane k, the low bytes zeroed
@@ -201,7 +233,6 @@ constexpr ByteTable SamplesHigh() {
 }
 
 constexpr ByteTable SamplesHighTable = SamplesHigh();
-constexpr __mmask64 HighBytes = 0xAAAAAAAAAAAAAAAAull;
 
 // The chroma of 64 columns of an I420 row pair: 32 samples of each plane,
 // each in the high byte of its pair's lane.
@@ -227,26 +258,33 @@ inline void Put64(std::uint8_t* at, __m512i value) {
     }
 }
 
-template <typename Stores>
+// A table where it is used (Loaded) or wherever the compiler keeps it.
+template <bool AtUse>
+inline __m512i TableAt(const ByteTable& table) {
+    return AtUse ? Loaded(Load(table)) : Load(table);
+}
+
+template <typename Stores, bool TablesAtUse>
 inline void PutBgr24Register(const ChannelBytes& c, int j, std::uint8_t* out, const ColourConstants& k) {
-    const __m512i blueGreen = _mm512_permutex2var_epi8(c.blue, Load(BlueGreenTables[j]), c.green);
-    Put64<Stores>(out + j * RegisterBytes,
-                  _mm512_mask_permutexvar_epi8(blueGreen, k.redBytes[j], Load(RedTables[j]), c.red));
+    const __m512i table = TableAt<TablesAtUse>(BgrTables[j]);
+    const __m512i blueGreen = _mm512_permutex2var_epi8(c.blue, table, c.green);
+    Put64<Stores>(out + j * RegisterBytes, _mm512_mask_permutexvar_epi8(blueGreen, k.redBytes[j], table, c.red));
 }
 
 // 192 bytes of BGR24, whole registers in address order.
-template <typename Stores>
+template <typename Stores, bool TablesAtUse>
 inline void StoreBgr24(const ChannelBytes& c, std::uint8_t* out, const ColourConstants& k) {
-    PutBgr24Register<Stores>(c, 0, out, k);
-    PutBgr24Register<Stores>(c, 1, out, k);
-    PutBgr24Register<Stores>(c, 2, out, k);
+    PutBgr24Register<Stores, TablesAtUse>(c, 0, out, k);
+    PutBgr24Register<Stores, TablesAtUse>(c, 1, out, k);
+    PutBgr24Register<Stores, TablesAtUse>(c, 2, out, k);
 }
 
 // 128 bytes of 16-bit words.
-template <typename Stores>
+template <typename Stores, bool TablesAtUse>
 inline void StoreWords(const simd::WordBytes<64>& words, std::uint8_t* out) {
-    Put64<Stores>(out, _mm512_permutex2var_epi8(words.low, Load(WordTables[0]), words.high));
-    Put64<Stores>(out + RegisterBytes, _mm512_permutex2var_epi8(words.low, Load(WordTables[1]), words.high));
+    Put64<Stores>(out, _mm512_permutex2var_epi8(words.low, TableAt<TablesAtUse>(WordTables[0]), words.high));
+    Put64<Stores>(out + RegisterBytes,
+                  _mm512_permutex2var_epi8(words.low, TableAt<TablesAtUse>(WordTables[1]), words.high));
 }
 
 }  // namespace
