@@ -72,19 +72,6 @@ inline __attribute__((always_inline)) void Yuy2Rgb16Step(const std::uint8_t* sou
 template <OutputLayout Output>
 constexpr I420Halves HalvesFor = Output == OutputLayout::Rgb24 ? I420Halves::Sixteens : I420Halves::Eights;
 
-template <OutputLayout Output, typename Stores>
-inline __attribute__((always_inline)) void StoreI420Row(const std::uint8_t* luma, const ChromaLanes& chroma,
-                                                       std::uint8_t* out, const ColourConstants& k) {
-    const ChannelBytes bytes = I420BytesOf<HalvesFor<Output>>(luma, chroma, k);
-    if constexpr (Output == OutputLayout::Rgb24) {
-        StoreBgr24<Stores, ByteOrder::Pairs>(bytes.blue, bytes.green, bytes.red, out);
-    } else {
-        const WordHalves words = WordsInPixelOrder(simd::Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red));
-        Put32<Stores>(out, words.first);
-        Put32<Stores>(out + 32, words.second);
-    }
-}
-
 struct Level {
     static constexpr int stepPixels = 32;
     static constexpr int streamingStoreBytes = 32;
@@ -115,7 +102,14 @@ struct Level {
     template <OutputLayout Output, typename Stores>
     static inline __attribute__((always_inline)) void I420RowStep(const std::uint8_t* luma, const Chroma& chroma,
                                                                   std::uint8_t* out, const Constants& k) {
-        StoreI420Row<Output, Stores>(luma, chroma, out, k);
+        const ChannelBytes bytes = I420BytesOf<HalvesFor<Output>>(luma, chroma, k);
+        if constexpr (Output == OutputLayout::Rgb24) {
+            StoreBgr24<Stores, ByteOrder::Pairs>(bytes.blue, bytes.green, bytes.red, out);
+        } else {
+            const WordHalves words = WordsInPixelOrder(simd::Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red));
+            Put32<Stores>(out, words.first);
+            Put32<Stores>(out + 32, words.second);
+        }
     }
 
     static constexpr bool stringMoveCopies = true;

@@ -30,11 +30,9 @@ namespace zodazi {
 namespace simd {
 namespace {
 
-// Rows narrower than one step take the level below's kernel of the same
-// pair, held as the type of that pair, so that a kernel of another output
-// reached there does not build.
-
-// Whether the level below converts a row of this width.
+// Whether the level below converts a row of this width. Such rows take the
+// level below's kernel of the same pair, held as the type of that pair, so
+// that a kernel of another output reached there does not build.
 template <typename Level>
 inline bool RowBelow(int width) {
     return width < Level::stepPixels || (Level::streamingRowsBelow && width >= StreamingWidth);
