@@ -36,6 +36,7 @@ std::string MovieFrames::Decode(LONG frame) {
     const LRESULT answer = decoder_.Decompress(Input(), sample_.data(), output_, picture_.data());
     decoding_ += client::Seconds() - read;
     if (answer != ICERR_OK) return "frame " + std::to_string(frame) + ": zodazi answered " + AnswerName(answer);
+    ++decoded_;
     return std::string();
 }
 

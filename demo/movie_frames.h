@@ -34,6 +34,8 @@ public:
     // The stored bytes of the last frame decoded.
     const std::uint8_t* Stored() const { return sample_.data(); }
     LONG StoredBytes() const { return storedBytes_; }
+    // The frames decoded so far: the empty ones repeat, and are not.
+    LONG Decoded() const { return decoded_; }
     double ReadingSeconds() const { return reading_; }
     double DecodingSeconds() const { return decoding_; }
 
@@ -47,6 +49,7 @@ private:
     std::vector<std::uint8_t> input_;
     std::vector<std::uint8_t> sample_, picture_;
     LONG storedBytes_ = 0;
+    LONG decoded_ = 0;
     bool begun_ = false;
     double reading_ = 0, decoding_ = 0;
 };

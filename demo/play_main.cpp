@@ -32,6 +32,7 @@
 #include "demo/movie_passes.h"
 #include "demo/play_options.h"
 #include "demo/refusal_words.h"
+#include "demo/wide_text.h"
 
 namespace {
 
@@ -140,9 +141,12 @@ int Play(const play::Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// wmain: the arguments as Windows holds them, any name whole.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(play::Utf8(argv[i]));
     play::Options options;
-    if (!play::ParseOptions(argc, argv, options)) return Usage("wrong arguments");
+    if (!play::ParseOptions(arguments, options)) return Usage("wrong arguments");
     try {
         return Play(options);
     } catch (const std::bad_alloc&) {
