@@ -27,7 +27,8 @@ public:
     // "" when the sequence has begun; otherwise why not.
     std::string Begin();
     // Reads and decodes a frame (counted from 0); "" or what failed. An
-    // empty frame repeats the one before it, which stays in the picture.
+    // empty frame repeats the one before it, which stays in the picture,
+    // and counts in neither time.
     std::string Decode(LONG frame);
 
     const std::uint8_t* Picture() const { return picture_.data(); }

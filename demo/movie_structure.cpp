@@ -32,7 +32,10 @@ private:
     bool ChunkAt(std::uint64_t at, std::uint64_t end, Chunk& chunk) const;
     // The end of a chunk within its list, noting one that claims more.
     std::uint64_t Bounded(const Chunk& chunk, std::uint64_t end);
-    std::uint64_t Next(const Chunk& chunk) const;
+    // Whether a chunk that fits in its list starts at `at`.
+    bool HeaderAt(std::uint64_t at, std::uint64_t end) const;
+    // Where the chunk after this one of a list ending at `end` starts.
+    std::uint64_t Next(const Chunk& chunk, std::uint64_t end) const;
 
     void HeaderList(std::uint64_t at, std::uint64_t end);
     void StreamList(std::uint64_t at, std::uint64_t end, int stream);
@@ -69,11 +72,16 @@ std::uint64_t Walker::Bounded(const Chunk& chunk, std::uint64_t end) {
     return end;
 }
 
+bool Walker::HeaderAt(std::uint64_t at, std::uint64_t end) const {
+    Chunk chunk;
+    return ChunkAt(at, end, chunk) && IsChunkId(chunk.id) && chunk.claimedEnd <= end;
+}
+
 // An odd-sized chunk is followed by a pad byte, which some writers leave
 // out: the next header then starts right after the chunk's bytes.
-std::uint64_t Walker::Next(const Chunk& chunk) const {
+std::uint64_t Walker::Next(const Chunk& chunk, std::uint64_t end) const {
     const std::uint64_t padded = chunk.claimedEnd + (chunk.size & 1);
-    if ((chunk.size & 1) && !IdAt(file_, padded) && IdAt(file_, chunk.claimedEnd)) return chunk.claimedEnd;
+    if ((chunk.size & 1) && !HeaderAt(padded, end) && HeaderAt(chunk.claimedEnd, end)) return chunk.claimedEnd;
     return padded;
 }
 
@@ -81,7 +89,7 @@ void Walker::StreamList(std::uint64_t at, std::uint64_t end, int stream) {
     std::uint8_t streamHeader[StreamHeaderBytes];
     bool video = false;
     Chunk chunk;
-    for (; ChunkAt(at, end, chunk); at = Next(chunk)) {
+    for (; ChunkAt(at, end, chunk); at = Next(chunk, end)) {
         const std::uint64_t chunkEnd = Bounded(chunk, end);
         if (chunk.id == Tag("strh") && chunkEnd - chunk.data >= StreamHeaderBytes &&
             file_.Read(chunk.data, streamHeader, StreamHeaderBytes) && Word(streamHeader) == Tag("vids")) {
@@ -108,7 +116,7 @@ void Walker::HeaderList(std::uint64_t at, std::uint64_t end) {
     headers_ = true;
     int stream = 0;
     Chunk chunk;
-    for (; ChunkAt(at, end, chunk) && videoStream_ < 0 && stream < 100; at = Next(chunk)) {
+    for (; ChunkAt(at, end, chunk) && videoStream_ < 0 && stream < 100; at = Next(chunk, end)) {
         const std::uint64_t chunkEnd = Bounded(chunk, end);
         if (chunk.id == Tag("LIST") && chunk.form == Tag("strl")) StreamList(chunk.data + 4, chunkEnd, stream++);
         if (chunkEnd < chunk.claimedEnd) break;
@@ -118,7 +126,7 @@ void Walker::HeaderList(std::uint64_t at, std::uint64_t end) {
 void Walker::MovieList(std::uint64_t at, std::uint64_t end, int depth) {
     movieData_ = true;
     Chunk chunk;
-    for (; ChunkAt(at, end, chunk); at = Next(chunk)) {
+    for (; ChunkAt(at, end, chunk); at = Next(chunk, end)) {
         if (!IsChunkId(chunk.id)) {
             if (movie_.lostAt == 0) movie_.lostAt = at;
             return;
@@ -149,13 +157,13 @@ void Walker::MovieList(std::uint64_t at, std::uint64_t end, int depth) {
 void Walker::Riff(std::uint64_t at, std::uint64_t end, bool first) {
     Chunk chunk;
     if (first) {
-        for (std::uint64_t header = at; ChunkAt(header, end, chunk) && !headers_; header = Next(chunk)) {
+        for (std::uint64_t header = at; ChunkAt(header, end, chunk) && !headers_; header = Next(chunk, end)) {
             const std::uint64_t chunkEnd = Bounded(chunk, end);
             if (chunk.id == Tag("LIST") && chunk.form == Tag("hdrl")) HeaderList(chunk.data + 4, chunkEnd);
             if (chunkEnd < chunk.claimedEnd) break;
         }
     }
-    for (; ChunkAt(at, end, chunk); at = Next(chunk)) {
+    for (; ChunkAt(at, end, chunk); at = Next(chunk, end)) {
         const std::uint64_t chunkEnd = Bounded(chunk, end);
         if (chunk.id == Tag("LIST") && chunk.form == Tag("movi") && videoStream_ >= 0) {
             if (first && !index_.movieList) index_.movieList = chunk.data;
@@ -173,7 +181,7 @@ std::string Walker::Walk() {
     const std::uint64_t size = file_.Size();
     Chunk chunk;
     if (!ChunkAt(0, size, chunk) || chunk.id != Tag("RIFF") || chunk.form != Tag("AVI ")) return "is not an AVI file";
-    for (std::uint64_t at = 0; ChunkAt(at, size, chunk) && chunk.id == Tag("RIFF"); at = Next(chunk)) {
+    for (std::uint64_t at = 0; ChunkAt(at, size, chunk) && chunk.id == Tag("RIFF"); at = Next(chunk, size)) {
         const std::uint64_t chunkEnd = Bounded(chunk, size);
         if (at == 0 || chunk.form == Tag("AVIX")) Riff(chunk.data + 4, chunkEnd, at == 0);
         if (chunkEnd < chunk.claimedEnd) break;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "demo/byte_source.h"
 
 namespace play {
 
@@ -30,12 +29,6 @@ constexpr bool IsChunkId(std::uint32_t id) {
         if (c < 0x20 || c > 0x7E) return false;
     }
     return true;
-}
-
-// Whether a chunk id starts at `at`.
-inline bool IdAt(const ByteSource& file, std::uint64_t at) {
-    std::uint8_t id[4];
-    return file.Read(at, id, sizeof id) && IsChunkId(Word(id));
 }
 
 }  // namespace play
