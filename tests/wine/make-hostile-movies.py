@@ -10,7 +10,9 @@ movie, "name|outcome|expected|note", where the outcome is
            many of how many (expected: its "N of M frames (...)" part)
   refused  one line "zodazi_play: <file>: <expected>", exit 3
 
-Usage: make-hostile-movies.py <out dir> <yuy2 clip> <i420 clip>
+Usage: make-hostile-movies.py <out dir> <yuy2 clip> <i420 clip> [--seeds]
+--seeds leaves out what is no small file (the FIFO, the folder, the movie
+past the chunk limit), for a fuzz target's seed corpus.
 """
 import os
 import struct
@@ -125,6 +127,7 @@ class Movie:
 
 def main():
     out, yuy2_clip, i420_clip = sys.argv[1:4]
+    files_only = sys.argv[4:] == ['--seeds']
     os.makedirs(out, exist_ok=True)
     yuy2 = os.path.splitext(os.path.basename(yuy2_clip))[0].replace('-', ':', 1)
     i420 = os.path.splitext(os.path.basename(i420_clip))[0].replace('-', ':', 1)
@@ -242,9 +245,10 @@ def main():
 
     def past_the_limit(m):
         m.movi.children.insert(1, Raw((b'00db' + bytes(4)) * CHUNK_LIMIT))
-    case('chunks-past-the-limit.avi', 'partial',
-         f'{CHUNK_LIMIT} of {CHUNK_LIMIT + 5} frames (5 missing: the player reads at most {CHUNK_LIMIT} frames; '
-         f'{CHUNK_LIMIT - 1} empty, each repeating the frame before)', past_the_limit)
+    if not files_only:
+        case('chunks-past-the-limit.avi', 'partial',
+             f'{CHUNK_LIMIT} of {CHUNK_LIMIT + 5} frames (5 missing: the player reads at most {CHUNK_LIMIT} '
+             f'frames; {CHUNK_LIMIT - 1} empty, each repeating the frame before)', past_the_limit)
     case('bisize-12.avi', 'refused', 'its format\'s biSize, 12, is less than the 40 bytes of a BITMAPINFOHEADER, '
          'which zodazi reads whole (ICERR_BADFORMAT)', lambda m: m.set_word(m.strf, 0, 12))
     case('bisize-0.avi', 'refused', 'its format\'s biSize, 0, is less than the 40 bytes of a BITMAPINFOHEADER, '
@@ -257,17 +261,19 @@ def main():
         write(name, clip, *every_yuy2)
     write('"q".avi', clip, 'refused', 'Windows file names cannot hold the " in its name')
     write('back\\slash.avi', clip, 'refused', 'no such file: Windows reads the \\ in its name as a folder separator')
-    fifo = os.path.join(out, 'fifo.avi')
-    if not os.path.exists(fifo):
-        os.mkfifo(fifo)
-    cases.append('fifo.avi|refused|is a pipe (FIFO), not a file: the player reads a movie by offset, which a pipe '
-                 'cannot give|')
+    if not files_only:
+        fifo = os.path.join(out, 'fifo.avi')
+        if not os.path.exists(fifo):
+            os.mkfifo(fifo)
+        cases.append('fifo.avi|refused|is a pipe (FIFO), not a file: the player reads a movie by offset, which a '
+                     'pipe cannot give|')
     # Files that are no movie.
     write('empty.avi', b'', 'refused', 'is not an AVI file')
     write('riff-wave.avi', b'RIFF' + struct.pack('<I', 4) + b'WAVE', 'refused', 'is not an AVI file')
-    os.makedirs(os.path.join(out, 'folder.avi'), exist_ok=True)
-    cases.append('folder.avi|refused|is a folder|')
-    cases.append('missing.avi|refused|no such file|')
+    if not files_only:
+        os.makedirs(os.path.join(out, 'folder.avi'), exist_ok=True)
+        cases.append('folder.avi|refused|is a folder|')
+        cases.append('missing.avi|refused|no such file|')
 
     with open(os.path.join(out, 'cases.txt'), 'w') as f:
         f.write('\n'.join(cases) + '\n')
