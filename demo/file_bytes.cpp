@@ -19,8 +19,17 @@ std::string UnnameableWhy(const std::string& path) {
         if (c == '"' || c == '<' || c == '>' || c == '|' || c == '*' || c == '?')
             return std::string("Windows file names cannot hold the ") + c + " in its name";
     for (const char c : path)
-        if (static_cast<unsigned char>(c) < 0x20) return "Windows file names cannot hold the control character in its name";
+        if (static_cast<unsigned char>(c) < 0x20)
+            return "Windows file names cannot hold the control character in its name";
     return "Windows cannot take its name";
+}
+
+std::string WhyNotOpened(DWORD error) {
+    switch (error) {
+        case ERROR_ACCESS_DENIED: return "cannot be opened for reading: access is denied";
+        case ERROR_SHARING_VIOLATION: return "cannot be opened for reading: another program holds it unshared";
+        default: return "cannot be opened for reading (Windows error " + std::to_string(error) + ")";
+    }
 }
 
 }  // namespace
@@ -36,14 +45,15 @@ std::string FileBytes::Open(const std::string& path) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "is a folder";
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         if (error == ERROR_INVALID_NAME) return UnnameableWhy(path);
-        if (error == ERROR_PATH_NOT_FOUND && path.find('\\') != std::string::npos && path.find('/') != std::string::npos)
+        const bool backslash = path.find('\\') != std::string::npos && path.find('/') != std::string::npos;
+        if (error == ERROR_PATH_NOT_FOUND && backslash)
             return "no such file: Windows reads the \\ in its name as a folder separator";
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "no such file";
     }
     // What is no file on disk (a FIFO, say) gives no attributes but opens.
     file_ = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) return "cannot be opened for reading (Windows error " + std::to_string(GetLastError()) + ")";
+    if (file_ == INVALID_HANDLE_VALUE) return WhyNotOpened(GetLastError());
     const DWORD type = GetFileType(file_);
     if (type == FILE_TYPE_PIPE)
         return "is a pipe (FIFO), not a file: the player reads a movie by offset, which a pipe cannot give";

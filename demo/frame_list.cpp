@@ -31,7 +31,8 @@ std::string FrameList::Note() const {
     const auto add = [&why](const std::string& reason) { why += (why.empty() ? "" : "; ") + reason; };
     if (movie.cutShort) add("the file ends inside its movie data");
     if (movie.overrun) add("a chunk of its movie data runs past the list that holds it");
-    if (movie.lostAt) add("its movie data is damaged at byte " + std::to_string(movie.lostAt) + ", where no chunk starts");
+    if (movie.lostAt)
+        add("its movie data is damaged at byte " + std::to_string(movie.lostAt) + ", where no chunk starts");
     if (movie.tooDeep)
         add("its movie data nests 'rec ' lists deeper than the " + std::to_string(DeepestList) + " the player reads");
     if (movie.byIndex) {

@@ -48,7 +48,8 @@ std::vector<StoredChunk> IndexedFrames(const ByteSource& file, const MovieIndex&
             const std::uint64_t at = base + offset;
             if (!ChunkThere(file, at, id, size)) continue;
             const std::uint64_t data = at + 8;
-            frames.push_back({data, size, static_cast<std::uint32_t>(std::min<std::uint64_t>(size, file.Size() - data))});
+            const std::uint64_t held = std::min<std::uint64_t>(size, file.Size() - data);
+            frames.push_back({data, size, static_cast<std::uint32_t>(held)});
         }
     }
     return frames;

@@ -68,6 +68,10 @@ bool FixedSymbol(BitReader& bits, unsigned& symbol) {
     return symbol = 144 + code - 0x190, code >= 0x190;
 }
 
+std::uint32_t BigEndian(const Bytes& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+}
+
 bool Inflate(const Bytes& zlib, Bytes& out) {
     if (zlib.size() < 6 || ((zlib[0] << 8) | zlib[1]) % 31 != 0 || (zlib[0] & 0x0F) != 8) return false;
     BitReader bits(zlib, 2);
@@ -104,12 +108,7 @@ bool Inflate(const Bytes& zlib, Bytes& out) {
     for (std::uint8_t byte : out) a = (a + byte) % 65521, b = (b + a) % 65521;
     const std::size_t at = bits.At();
     if (at + 4 > zlib.size()) return false;
-    const std::uint32_t adler = static_cast<std::uint32_t>(zlib[at]) << 24 | zlib[at + 1] << 16 | zlib[at + 2] << 8 | zlib[at + 3];
-    return adler == ((b << 16) | a);
-}
-
-std::uint32_t BigEndian(const Bytes& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+    return BigEndian(zlib, at) == ((b << 16) | a);
 }
 
 std::uint32_t Crc(const std::uint8_t* data, std::size_t size) {
