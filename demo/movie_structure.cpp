@@ -127,7 +127,11 @@ void Walker::MovieList(std::uint64_t at, std::uint64_t end, int depth) {
     movieData_ = true;
     Chunk chunk;
     for (; ChunkAt(at, end, chunk); at = Next(chunk, end)) {
-        if (!IsChunkId(chunk.id)) {
+        // Bytes that are no chunk's header (an id no writer gives) and claim
+        // more than their list holds are damage: the size they claim says
+        // nothing of the file. Within the list they are passed over, as
+        // writers that pad with zeros need.
+        if (!IsChunkId(chunk.id) && chunk.claimedEnd > end) {
             if (movie_.lostAt == 0) movie_.lostAt = at;
             return;
         }

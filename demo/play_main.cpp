@@ -16,10 +16,11 @@
 //     --window        then show the movie in a window at its own speed
 //
 // A damaged movie plays the frames it holds whole and says how many are
-// missing and why. Exit codes: 0 played; 1 the DLL is no working driver, a
-// frame failed to decode or a file to be written; 2 wrong arguments; 3 a
-// movie it cannot play. Every failure is one line that names the file and
-// gives the reason.
+// missing and why. Names are taken and opened as Windows holds them
+// (UTF-16), so any name the system holds plays, and printed in UTF-8.
+// Exit codes: 0 played; 1 the DLL is no working driver, a frame failed to
+// decode or a file to be written; 2 wrong arguments; 3 a movie it cannot
+// play. Every failure is one line that names the file and gives the reason.
 #include <cstdio>
 #include <new>
 #include <string>

@@ -206,6 +206,7 @@ def main():
         frames = m.movi.children
         m.movi.children = [c for f in frames for c in (f, Raw(b'JUNK' + struct.pack('<I', 3) + b'abc'))]
     case('odd-chunks-unpadded.avi', *every_yuy2, unpadded_junk)
+    case('zeros-between-frames.avi', *every_yuy2, lambda m: m.movi.children.insert(2, Raw(bytes(16))))
 
     def garbage_after(m, frame, reindex):
         m.movi.children.insert(frame + 1, Raw(b'\x01\x02\x03\x04' * 4))
