@@ -131,8 +131,12 @@ int Play(const play::Options& options) {
     std::vector<LONG> frames;
     if (!(problem = play::FramesNamed(options.frames, movie.FrameCount(), frames)).empty()) return Usage(problem);
 
-    std::printf("movie: %s: %s, %ld frames, %.2f per second\n", options.movie.c_str(), client::InputText(input).c_str(),
-                static_cast<long>(movie.FrameCount()), movie.FramesPerSecond());
+    // The frames it plays, and of how many when some are missing.
+    std::string count = std::to_string(movie.FrameCount());
+    if (movie.ExpectedFrames() != static_cast<std::uint64_t>(movie.FrameCount()))
+        count += " of " + std::to_string(movie.ExpectedFrames());
+    std::printf("movie: %s: %s, %s frames, %.2f per second\n", options.movie.c_str(), client::InputText(input).c_str(),
+                count.c_str(), movie.FramesPerSecond());
     std::printf("driver: %s (%d-bit)\n", decoder.DllPath().c_str(), static_cast<int>(8 * sizeof(void*)));
     bool played = true;
     for (Choice& choice : choices) played = play::DecodeMovie(options, movie, decoder, choice, frames) && played;
