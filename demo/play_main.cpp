@@ -117,9 +117,13 @@ int Play(const play::Options& options) {
                                      static_cast<std::uint64_t>(input.biHeight) * format.bitsPerPixel / 8;
     if (!(problem = Held("frames", input, frameBytes)).empty()) return Refuse(options.movie, problem, CannotPlay);
     movie.KeepWholeFrames(static_cast<std::size_t>(frameBytes));
-    if (movie.FrameCount() == 0) {
-        const std::string missing = movie.Missing();
-        return Refuse(options.movie, "its video stream holds no whole frame" + (missing.empty() ? "" : " (" + missing + ")"),
+    // Empty frames repeat the one before them: alone they hold no picture.
+    if (static_cast<std::uint64_t>(movie.FrameCount()) == movie.EmptyFrames()) {
+        std::string why = movie.Missing();
+        if (movie.EmptyFrames() > 0)
+            why += (why.empty() ? "" : "; ") + std::string("its ") + std::to_string(movie.EmptyFrames()) +
+                   " stored frames are empty";
+        return Refuse(options.movie, "its video stream holds no whole frame" + (why.empty() ? "" : " (" + why + ")"),
                       CannotPlay);
     }
 

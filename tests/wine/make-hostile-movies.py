@@ -250,6 +250,8 @@ def main():
         case('chunks-past-the-limit.avi', 'partial',
              f'{CHUNK_LIMIT} of {CHUNK_LIMIT + 5} frames (5 missing: the player reads at most {CHUNK_LIMIT} '
              f'frames; {CHUNK_LIMIT - 1} empty, each repeating the frame before)', past_the_limit)
+    case('only-empty-frames.avi', 'refused', 'its video stream holds no whole frame (its 5 stored frames are empty)',
+         lambda m: [setattr(frame, 'data', b'') for frame in m.movi.children] and m.riff.children.remove(m.idx1))
     case('bisize-12.avi', 'refused', 'its format\'s biSize, 12, is less than the 40 bytes of a BITMAPINFOHEADER, '
          'which zodazi reads whole (ICERR_BADFORMAT)', lambda m: m.set_word(m.strf, 0, 12))
     case('bisize-0.avi', 'refused', 'its format\'s biSize, 0, is less than the 40 bytes of a BITMAPINFOHEADER, '
