@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "demo/wide_text.h"
+
 namespace play {
 
 namespace {
@@ -11,6 +13,25 @@ namespace {
 constexpr std::size_t BlockBytes = 64 * 1024;
 constexpr std::size_t SmallRead = 4096;
 
+// Why Windows refuses the name: the first character no file name holds.
+std::string UnnameableWhy(const std::string& path) {
+    for (const char c : path)
+        if (c == '"' || c == '<' || c == '>' || c == '|' || c == '*' || c == '?')
+            return std::string("Windows file names cannot hold the ") + c + " in its name";
+    for (const char c : path)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return "Windows file names cannot hold the control character in its name";
+    return "Windows cannot take its name";
+}
+
+std::string WhyNotOpened(DWORD error) {
+    switch (error) {
+        case ERROR_ACCESS_DENIED: return "cannot be opened for reading: access is denied";
+        case ERROR_SHARING_VIOLATION: return "cannot be opened for reading: another program holds it unshared";
+        default: return "cannot be opened for reading (Windows error " + std::to_string(error) + ")";
+    }
+}
+
 }  // namespace
 
 FileBytes::~FileBytes() {
@@ -18,12 +39,25 @@ FileBytes::~FileBytes() {
 }
 
 std::string FileBytes::Open(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return "no such file";
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "is a folder";
-    file_ = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+    const std::wstring name = Wide(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    const DWORD error = GetLastError();
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return "is a folder";
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (error == ERROR_INVALID_NAME) return UnnameableWhy(path);
+        const bool backslash = path.find('\\') != std::string::npos && path.find('/') != std::string::npos;
+        if (error == ERROR_PATH_NOT_FOUND && backslash)
+            return "no such file: Windows reads the \\ in its name as a folder separator";
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return "no such file";
+    }
+    // What is no file on disk (a FIFO, say) gives no attributes but opens.
+    file_ = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
-    if (file_ == INVALID_HANDLE_VALUE) return "cannot be opened for reading";
+    if (file_ == INVALID_HANDLE_VALUE) return WhyNotOpened(GetLastError());
+    const DWORD type = GetFileType(file_);
+    if (type == FILE_TYPE_PIPE)
+        return "is a pipe (FIFO), not a file: the player reads a movie by offset, which a pipe cannot give";
+    if (type != FILE_TYPE_DISK) return "is a device, not a file";
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file_, &size)) return "cannot be read";
     size_ = static_cast<std::uint64_t>(size.QuadPart);

@@ -8,24 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "demo/byte_source.h"
 #include "platform/win_types.h"
 
 namespace play {
 
-class FileBytes {
+class FileBytes : public ByteSource {
 public:
     FileBytes() = default;
-    ~FileBytes();
+    ~FileBytes() override;
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
 
-    // "" when the file is open for reading; otherwise why not, in words.
+    // "" when the file (a UTF-8 path) is open for reading; otherwise why
+    // not, in words.
     std::string Open(const std::string& path);
-    std::uint64_t Size() const { return size_; }
-
-    // Exactly `bytes` bytes from `offset` into `destination`; false when the
-    // file does not hold them or cannot be read.
-    bool Read(std::uint64_t offset, void* destination, std::size_t bytes) const;
+    std::uint64_t Size() const override { return size_; }
+    bool Read(std::uint64_t offset, void* destination, std::size_t bytes) const override;
 
 private:
     bool ReadDirect(std::uint64_t offset, void* destination, std::size_t bytes) const;

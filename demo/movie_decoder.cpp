@@ -1,5 +1,7 @@
 #include "demo/movie_decoder.h"
 
+#include "demo/wide_text.h"
+
 namespace play {
 
 namespace {
@@ -27,16 +29,17 @@ MovieDecoder::~MovieDecoder() {
 }
 
 std::string MovieDecoder::Open(const std::string& dllPath) {
-    char full[MAX_PATH];
-    const DWORD length = GetFullPathNameA(dllPath.c_str(), sizeof full, full, nullptr);
-    if (length == 0 || length >= sizeof full) return "no such file";
-    const DWORD attributes = GetFileAttributesA(full);
+    const std::wstring name = Wide(dllPath);
+    wchar_t full[MAX_PATH];
+    const DWORD length = GetFullPathNameW(name.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH) return "no such file";
+    const DWORD attributes = GetFileAttributesW(full);
     if (attributes == INVALID_FILE_ATTRIBUTES) return "no such file";
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "is a folder";
-    dll_ = full;
+    dll_ = Utf8(full);
     // No dialog box for a file that is no DLL; the line below says it.
     const UINT errorMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    library_ = LoadLibraryA(full);
+    library_ = LoadLibraryW(full);
     const DWORD error = GetLastError();
     SetErrorMode(errorMode);
     if (!library_) return WhyNotLoaded(error);

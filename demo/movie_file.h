@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "demo/file_bytes.h"
+#include "demo/frame_list.h"
 #include "demo/movie_structure.h"
 #include "platform/win_types.h"
 
@@ -35,10 +36,11 @@ public:
 
     // The frames kept, and those the file promises or stores, whichever are
     // more.
-    LONG FrameCount() const { return static_cast<LONG>(frames_.size()); }
-    std::uint64_t ExpectedFrames() const;
+    LONG FrameCount() const { return static_cast<LONG>(list_.Frames().size()); }
+    std::uint64_t ExpectedFrames() const { return list_.Expected(); }
+    std::uint64_t EmptyFrames() const { return list_.EmptyFrames(); }
     // "" when every frame is there; otherwise how many are missing and why.
-    std::string Missing() const;
+    std::string Missing() const { return list_.Note(); }
     double FramesPerSecond() const;
 
     // One kept frame (counted from 0) into `buffer`, which holds the frame
@@ -49,9 +51,8 @@ public:
 private:
     FileBytes file_;
     MovieStructure structure_;
-    std::vector<StoredChunk> frames_;
+    FrameList list_;
     std::size_t frameBytes_ = 0;
-    std::size_t shortFrames_ = 0;
 };
 
 }  // namespace play

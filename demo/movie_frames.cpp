@@ -28,14 +28,16 @@ std::string MovieFrames::Decode(LONG frame) {
     const double start = client::Seconds();
     const LONG bytes = movie_.ReadFrame(frame, sample_.data());
     const double read = client::Seconds();
-    reading_ += read - start;
     if (bytes < 0) return "frame " + std::to_string(frame) + " cannot be read";
     storedBytes_ = bytes;
+    // An empty frame is neither read nor decoded: the rates leave it out.
     if (bytes == 0) return std::string();
+    reading_ += read - start;
     Input().biSizeImage = static_cast<DWORD>(bytes);
     const LRESULT answer = decoder_.Decompress(Input(), sample_.data(), output_, picture_.data());
     decoding_ += client::Seconds() - read;
     if (answer != ICERR_OK) return "frame " + std::to_string(frame) + ": zodazi answered " + AnswerName(answer);
+    ++decoded_;
     return std::string();
 }
 

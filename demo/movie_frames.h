@@ -27,13 +27,16 @@ public:
     // "" when the sequence has begun; otherwise why not.
     std::string Begin();
     // Reads and decodes a frame (counted from 0); "" or what failed. An
-    // empty frame repeats the one before it, which stays in the picture.
+    // empty frame repeats the one before it, which stays in the picture,
+    // and counts in neither time.
     std::string Decode(LONG frame);
 
     const std::uint8_t* Picture() const { return picture_.data(); }
     // The stored bytes of the last frame decoded.
     const std::uint8_t* Stored() const { return sample_.data(); }
     LONG StoredBytes() const { return storedBytes_; }
+    // The frames decoded so far: the empty ones repeat, and are not.
+    LONG Decoded() const { return decoded_; }
     double ReadingSeconds() const { return reading_; }
     double DecodingSeconds() const { return decoding_; }
 
@@ -47,6 +50,7 @@ private:
     std::vector<std::uint8_t> input_;
     std::vector<std::uint8_t> sample_, picture_;
     LONG storedBytes_ = 0;
+    LONG decoded_ = 0;
     bool begun_ = false;
     double reading_ = 0, decoding_ = 0;
 };

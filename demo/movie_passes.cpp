@@ -65,8 +65,10 @@ bool DecodeMovie(const Options& options, const MovieFile& movie, const MovieDeco
                  const std::vector<LONG>& wanted) {
     const std::string conversion =
         client::InputText(movie.Format()) + " -> " + client::OutputText(choice.format.header) + choice.why;
+    // Rates count the frames decoded: an empty frame repeats the one
+    // before it and costs nothing.
     double bestDecoding = 0, bestWhole = 0;
-    LONG copiesDiffering = 0;
+    LONG copiesDiffering = 0, decoded = 0;
     for (int pass = 0; pass < options.passes; ++pass) {
         MovieFrames frames(movie, decoder, choice.format);
         std::string problem = frames.Begin();
@@ -79,6 +81,7 @@ bool DecodeMovie(const Options& options, const MovieFile& movie, const MovieDeco
             std::printf("zodazi_play: %s: %s: %s\n", options.movie.c_str(), conversion.c_str(), problem.c_str());
             return false;
         }
+        decoded = frames.Decoded();
         const double decoding = frames.DecodingSeconds(), whole = decoding + frames.ReadingSeconds();
         if (decoding > 0 && (bestDecoding == 0 || decoding < bestDecoding)) bestDecoding = decoding;
         if (whole > 0 && (bestWhole == 0 || whole < bestWhole)) bestWhole = whole;
@@ -88,12 +91,14 @@ bool DecodeMovie(const Options& options, const MovieFile& movie, const MovieDeco
                     copiesDiffering == 0
                         ? "equals the stored bytes in every frame"
                         : (std::to_string(copiesDiffering) + " frames differ from the stored bytes").c_str());
-    const double count = static_cast<double>(movie.FrameCount());
-    const std::string missing = movie.Missing();
+    std::string note = movie.Missing();
+    if (movie.EmptyFrames() > 0)
+        note += (note.empty() ? "" : "; ") + std::to_string(movie.EmptyFrames()) +
+                " empty, each repeating the frame before";
     std::printf("%s: %ld of %s frames%s, %.0f fps (%.0f fps with reading%s), row level %s\n", conversion.c_str(),
                 static_cast<long>(movie.FrameCount()), std::to_string(movie.ExpectedFrames()).c_str(),
-                missing.empty() ? "" : (" (" + missing + ")").c_str(), bestDecoding > 0 ? count / bestDecoding : 0.0,
-                bestWhole > 0 ? count / bestWhole : 0.0,
+                note.empty() ? "" : (" (" + note + ")").c_str(), bestDecoding > 0 ? decoded / bestDecoding : 0.0,
+                bestWhole > 0 ? decoded / bestWhole : 0.0,
                 options.passes > 1 ? (", best of " + std::to_string(options.passes) + " passes").c_str() : "",
                 zodazi::CpuLevelName(zodazi::DetectedCpuLevel()));
     return copiesDiffering == 0;

@@ -1,30 +1,18 @@
 #include "demo/movie_structure.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "demo/movie_index.h"
+#include "demo/riff_chunk.h"
+#include "platform/win_types.h"
 
 namespace play {
 
 namespace {
 
-constexpr std::uint32_t Tag(const char (&text)[5]) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(text[0])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(text[3])) << 24;
-}
-
-// 'rec ' lists inside a movie list hold frames too; nothing deeper does.
-constexpr int DeepestList = 4;
 // The stream header's fields the player reads: fccType at 0, dwScale at
 // 20, dwRate at 24, dwLength at 32.
 constexpr std::uint32_t StreamHeaderBytes = 36;
-
-std::uint32_t Word(const std::uint8_t* bytes) {
-    std::uint32_t value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
 
 // A chunk's header and where it ends, as claimed and as bounded by its list.
 struct Chunk {
@@ -35,7 +23,7 @@ struct Chunk {
 
 class Walker {
 public:
-    Walker(const FileBytes& file, MovieStructure& movie) : file_(file), movie_(movie) {}
+    Walker(const ByteSource& file, MovieStructure& movie) : file_(file), movie_(movie) {}
     std::string Walk();
 
 private:
@@ -44,18 +32,21 @@ private:
     bool ChunkAt(std::uint64_t at, std::uint64_t end, Chunk& chunk) const;
     // The end of a chunk within its list, noting one that claims more.
     std::uint64_t Bounded(const Chunk& chunk, std::uint64_t end);
-    static std::uint64_t Next(const Chunk& chunk) { return chunk.claimedEnd + (chunk.size & 1); }
+    // Whether a chunk that fits in its list starts at `at`.
+    bool HeaderAt(std::uint64_t at, std::uint64_t end) const;
+    // Where the chunk after this one of a list ending at `end` starts.
+    std::uint64_t Next(const Chunk& chunk, std::uint64_t end) const;
 
     void HeaderList(std::uint64_t at, std::uint64_t end);
     void StreamList(std::uint64_t at, std::uint64_t end, int stream);
     void MovieList(std::uint64_t at, std::uint64_t end, int depth);
     void Riff(std::uint64_t at, std::uint64_t end, bool first);
 
-    const FileBytes& file_;
+    const ByteSource& file_;
     MovieStructure& movie_;
     bool headers_ = false, movieData_ = false;
     int videoStream_ = -1;
-    std::uint32_t frameTags_[2] = {0, 0};
+    MovieIndex index_;
 };
 
 bool Walker::ChunkAt(std::uint64_t at, std::uint64_t end, Chunk& chunk) const {
@@ -81,11 +72,24 @@ std::uint64_t Walker::Bounded(const Chunk& chunk, std::uint64_t end) {
     return end;
 }
 
+bool Walker::HeaderAt(std::uint64_t at, std::uint64_t end) const {
+    Chunk chunk;
+    return ChunkAt(at, end, chunk) && IsChunkId(chunk.id) && chunk.claimedEnd <= end;
+}
+
+// An odd-sized chunk is followed by a pad byte, which some writers leave
+// out: the next header then starts right after the chunk's bytes.
+std::uint64_t Walker::Next(const Chunk& chunk, std::uint64_t end) const {
+    const std::uint64_t padded = chunk.claimedEnd + (chunk.size & 1);
+    if ((chunk.size & 1) && !HeaderAt(padded, end) && HeaderAt(chunk.claimedEnd, end)) return chunk.claimedEnd;
+    return padded;
+}
+
 void Walker::StreamList(std::uint64_t at, std::uint64_t end, int stream) {
     std::uint8_t streamHeader[StreamHeaderBytes];
     bool video = false;
     Chunk chunk;
-    for (; ChunkAt(at, end, chunk); at = Next(chunk)) {
+    for (; ChunkAt(at, end, chunk); at = Next(chunk, end)) {
         const std::uint64_t chunkEnd = Bounded(chunk, end);
         if (chunk.id == Tag("strh") && chunkEnd - chunk.data >= StreamHeaderBytes &&
             file_.Read(chunk.data, streamHeader, StreamHeaderBytes) && Word(streamHeader) == Tag("vids")) {
@@ -104,15 +108,15 @@ void Walker::StreamList(std::uint64_t at, std::uint64_t end, int stream) {
     // "00db" for uncompressed frames, "00dc" as most writers store them.
     const std::uint32_t digits =
         static_cast<std::uint32_t>('0' + stream / 10) | static_cast<std::uint32_t>('0' + stream % 10) << 8;
-    frameTags_[0] = digits | static_cast<std::uint32_t>('d') << 16 | static_cast<std::uint32_t>('b') << 24;
-    frameTags_[1] = digits | static_cast<std::uint32_t>('d') << 16 | static_cast<std::uint32_t>('c') << 24;
+    movie_.frameTags[0] = digits | static_cast<std::uint32_t>('d') << 16 | static_cast<std::uint32_t>('b') << 24;
+    movie_.frameTags[1] = digits | static_cast<std::uint32_t>('d') << 16 | static_cast<std::uint32_t>('c') << 24;
 }
 
 void Walker::HeaderList(std::uint64_t at, std::uint64_t end) {
     headers_ = true;
     int stream = 0;
     Chunk chunk;
-    for (; ChunkAt(at, end, chunk) && videoStream_ < 0 && stream < 100; at = Next(chunk)) {
+    for (; ChunkAt(at, end, chunk) && videoStream_ < 0 && stream < 100; at = Next(chunk, end)) {
         const std::uint64_t chunkEnd = Bounded(chunk, end);
         if (chunk.id == Tag("LIST") && chunk.form == Tag("strl")) StreamList(chunk.data + 4, chunkEnd, stream++);
         if (chunkEnd < chunk.claimedEnd) break;
@@ -122,33 +126,57 @@ void Walker::HeaderList(std::uint64_t at, std::uint64_t end) {
 void Walker::MovieList(std::uint64_t at, std::uint64_t end, int depth) {
     movieData_ = true;
     Chunk chunk;
-    for (; ChunkAt(at, end, chunk); at = Next(chunk)) {
-        const std::uint64_t chunkEnd = Bounded(chunk, end);
-        if (chunk.id == Tag("LIST") && chunk.form == Tag("rec ") && depth < DeepestList) {
-            MovieList(chunk.data + 4, chunkEnd, depth + 1);
-        } else if (chunk.id == frameTags_[0] || chunk.id == frameTags_[1]) {
-            if (movie_.chunks.size() == ChunkLimit) {
-                movie_.tooMany = true;
-                return;
-            }
-            movie_.chunks.push_back(
-                {chunk.data, chunk.size,
-                 static_cast<std::uint32_t>(std::min<std::uint64_t>(chunk.size, file_.Size() - chunk.data))});
+    for (; ChunkAt(at, end, chunk); at = Next(chunk, end)) {
+        // Bytes that are no chunk's header (an id no writer gives) and claim
+        // more than their list holds are damage: the size they claim says
+        // nothing of the file. Within the list they are passed over, as
+        // writers that pad with zeros need.
+        if (!IsChunkId(chunk.id) && chunk.claimedEnd > end) {
+            if (movie_.lostAt == 0) movie_.lostAt = at;
+            return;
         }
-        if (chunkEnd < chunk.claimedEnd || movie_.tooMany) return;
+        const std::uint64_t chunkEnd = Bounded(chunk, end);
+        if (chunk.id == Tag("LIST") && chunk.form == Tag("rec ")) {
+            if (depth < DeepestList)
+                MovieList(chunk.data + 4, chunkEnd, depth + 1);
+            else
+                movie_.tooDeep = true;
+        } else if (chunk.id == movie_.frameTags[0] || chunk.id == movie_.frameTags[1]) {
+            // Past the limit the chunks are counted, so the line can say how
+            // many the limit left out.
+            ++movie_.stored;
+            if (movie_.chunks.size() == ChunkLimit)
+                movie_.tooMany = true;
+            else
+                movie_.chunks.push_back(
+                    {chunk.data, chunk.size,
+                     static_cast<std::uint32_t>(std::min<std::uint64_t>(chunk.size, file_.Size() - chunk.data))});
+        }
+        if (chunkEnd < chunk.claimedEnd) return;
     }
 }
 
-// The first RIFF holds the headers and the first movie list; later ones (an
-// OpenDML file past 1 GiB) hold more movie lists.
+// The first RIFF holds the headers, the first movie list and the index, in
+// any order; later ones (an OpenDML file past 1 GiB) hold more movie lists.
 void Walker::Riff(std::uint64_t at, std::uint64_t end, bool first) {
     Chunk chunk;
-    for (; ChunkAt(at, end, chunk) && !movie_.tooMany; at = Next(chunk)) {
+    if (first) {
+        for (std::uint64_t header = at; ChunkAt(header, end, chunk) && !headers_; header = Next(chunk, end)) {
+            const std::uint64_t chunkEnd = Bounded(chunk, end);
+            if (chunk.id == Tag("LIST") && chunk.form == Tag("hdrl")) HeaderList(chunk.data + 4, chunkEnd);
+            if (chunkEnd < chunk.claimedEnd) break;
+        }
+    }
+    for (; ChunkAt(at, end, chunk); at = Next(chunk, end)) {
         const std::uint64_t chunkEnd = Bounded(chunk, end);
-        if (chunk.id == Tag("LIST") && chunk.form == Tag("hdrl") && first && !headers_)
-            HeaderList(chunk.data + 4, chunkEnd);
-        else if (chunk.id == Tag("LIST") && chunk.form == Tag("movi") && videoStream_ >= 0)
+        if (chunk.id == Tag("LIST") && chunk.form == Tag("movi") && videoStream_ >= 0) {
+            if (first && !index_.movieList) index_.movieList = chunk.data;
             MovieList(chunk.data + 4, chunkEnd, 0);
+        } else if (chunk.id == Tag("idx1") && first) {
+            index_.at = chunk.data;
+            index_.bytes = chunkEnd - chunk.data;
+            movie_.hasIndex = true;
+        }
         if (chunkEnd < chunk.claimedEnd) break;
     }
 }
@@ -157,10 +185,10 @@ std::string Walker::Walk() {
     const std::uint64_t size = file_.Size();
     Chunk chunk;
     if (!ChunkAt(0, size, chunk) || chunk.id != Tag("RIFF") || chunk.form != Tag("AVI ")) return "is not an AVI file";
-    for (std::uint64_t at = 0; ChunkAt(at, size, chunk) && chunk.id == Tag("RIFF"); at = Next(chunk)) {
+    for (std::uint64_t at = 0; ChunkAt(at, size, chunk) && chunk.id == Tag("RIFF"); at = Next(chunk, size)) {
         const std::uint64_t chunkEnd = Bounded(chunk, size);
         if (at == 0 || chunk.form == Tag("AVIX")) Riff(chunk.data + 4, chunkEnd, at == 0);
-        if (chunkEnd < chunk.claimedEnd || movie_.tooMany) break;
+        if (chunkEnd < chunk.claimedEnd) break;
     }
     const bool headersWhole = headers_ && videoStream_ >= 0 && movie_.format.size() >= sizeof(BITMAPINFOHEADER);
     if (!headersWhole && movie_.cutShort) return "is cut short: the file ends inside its headers";
@@ -168,11 +196,22 @@ std::string Walker::Walk() {
     if (videoStream_ < 0) return "no video stream";
     if (movie_.format.size() < sizeof(BITMAPINFOHEADER)) return "its video stream has no bitmap format";
     if (!movieData_) return "its video stream holds no frames: the file has no movie data";
+    const bool lostFrames = movie_.lostAt || movie_.tooDeep || movie_.overrun || movie_.cutShort ||
+                            movie_.stored < movie_.promised;
+    if (lostFrames && movie_.hasIndex && !movie_.tooMany) {
+        std::vector<StoredChunk> indexed = IndexedFrames(file_, index_, movie_.frameTags);
+        if (indexed.size() > movie_.chunks.size()) {
+            movie_.foundByIndex = indexed.size() - movie_.chunks.size();
+            movie_.chunks.swap(indexed);
+            movie_.stored = movie_.chunks.size();
+            movie_.byIndex = true;
+        }
+    }
     return std::string();
 }
 
 }  // namespace
 
-std::string WalkMovie(const FileBytes& file, MovieStructure& movie) { return Walker(file, movie).Walk(); }
+std::string WalkMovie(const ByteSource& file, MovieStructure& movie) { return Walker(file, movie).Walk(); }
 
 }  // namespace play

@@ -1,5 +1,7 @@
 #include "demo/movie_window.h"
 
+#include "demo/wide_text.h"
+
 namespace play {
 
 namespace {
@@ -22,10 +24,11 @@ bool MovieWindow::Create(const std::string& title, LONG width, LONG rows) {
     RECT frame = {0, 0, width, rows};
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     AdjustWindowRect(&frame, style, FALSE);
-    window_ = CreateWindowExA(0, ClassName, title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+    window_ = CreateWindowExA(0, ClassName, "", style, CW_USEDEFAULT, CW_USEDEFAULT,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                               windowClass.hInstance, nullptr);
     if (!window_) return false;
+    SetWindowTextW(window_, Wide(title).c_str());
     SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ShowWindow(window_, SW_SHOW);
     return true;

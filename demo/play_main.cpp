@@ -16,10 +16,11 @@
 //     --window        then show the movie in a window at its own speed
 //
 // A damaged movie plays the frames it holds whole and says how many are
-// missing and why. Exit codes: 0 played; 1 the DLL is no working driver, a
-// frame failed to decode or a file to be written; 2 wrong arguments; 3 a
-// movie it cannot play. Every failure is one line that names the file and
-// gives the reason.
+// missing and why. Names are taken and opened as Windows holds them
+// (UTF-16), so any name the system holds plays, and printed in UTF-8.
+// Exit codes: 0 played; 1 the DLL is no working driver, a frame failed to
+// decode or a file to be written; 2 wrong arguments; 3 a movie it cannot
+// play. Every failure is one line that names the file and gives the reason.
 #include <cstdio>
 #include <new>
 #include <string>
@@ -32,6 +33,7 @@
 #include "demo/movie_passes.h"
 #include "demo/play_options.h"
 #include "demo/refusal_words.h"
+#include "demo/wide_text.h"
 
 namespace {
 
@@ -115,9 +117,13 @@ int Play(const play::Options& options) {
                                      static_cast<std::uint64_t>(input.biHeight) * format.bitsPerPixel / 8;
     if (!(problem = Held("frames", input, frameBytes)).empty()) return Refuse(options.movie, problem, CannotPlay);
     movie.KeepWholeFrames(static_cast<std::size_t>(frameBytes));
-    if (movie.FrameCount() == 0) {
-        const std::string missing = movie.Missing();
-        return Refuse(options.movie, "its video stream holds no whole frame" + (missing.empty() ? "" : " (" + missing + ")"),
+    // Empty frames repeat the one before them: alone they hold no picture.
+    if (static_cast<std::uint64_t>(movie.FrameCount()) == movie.EmptyFrames()) {
+        std::string why = movie.Missing();
+        if (movie.EmptyFrames() > 0)
+            why += (why.empty() ? "" : "; ") + std::string("its ") + std::to_string(movie.EmptyFrames()) +
+                   " stored frames are empty";
+        return Refuse(options.movie, "its video stream holds no whole frame" + (why.empty() ? "" : " (" + why + ")"),
                       CannotPlay);
     }
 
@@ -129,8 +135,12 @@ int Play(const play::Options& options) {
     std::vector<LONG> frames;
     if (!(problem = play::FramesNamed(options.frames, movie.FrameCount(), frames)).empty()) return Usage(problem);
 
-    std::printf("movie: %s: %s, %ld frames, %.2f per second\n", options.movie.c_str(), client::InputText(input).c_str(),
-                static_cast<long>(movie.FrameCount()), movie.FramesPerSecond());
+    // The frames it plays, and of how many when some are missing.
+    std::string count = std::to_string(movie.FrameCount());
+    if (movie.ExpectedFrames() != static_cast<std::uint64_t>(movie.FrameCount()))
+        count += " of " + std::to_string(movie.ExpectedFrames());
+    std::printf("movie: %s: %s, %s frames, %.2f per second\n", options.movie.c_str(), client::InputText(input).c_str(),
+                count.c_str(), movie.FramesPerSecond());
     std::printf("driver: %s (%d-bit)\n", decoder.DllPath().c_str(), static_cast<int>(8 * sizeof(void*)));
     bool played = true;
     for (Choice& choice : choices) played = play::DecodeMovie(options, movie, decoder, choice, frames) && played;
@@ -140,9 +150,12 @@ int Play(const play::Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// wmain: the arguments as Windows holds them, any name whole.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(play::Utf8(argv[i]));
     play::Options options;
-    if (!play::ParseOptions(argc, argv, options)) return Usage("wrong arguments");
+    if (!play::ParseOptions(arguments, options)) return Usage("wrong arguments");
     try {
         return Play(options);
     } catch (const std::bad_alloc&) {

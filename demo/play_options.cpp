@@ -18,22 +18,23 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-bool ParseOptions(int argc, char** argv, Options& options) {
-    if (argc < 4) return false;
-    options.dll = argv[1], options.movie = argv[2], options.pngPrefix = argv[3];
-    for (int i = 4; i < argc; ++i) {
-        const std::string option = argv[i];
-        const bool valued = i + 1 < argc;
+bool ParseOptions(const std::vector<std::string>& arguments, Options& options) {
+    const std::size_t count = arguments.size();
+    if (count < 3) return false;
+    options.dll = arguments[0], options.movie = arguments[1], options.pngPrefix = arguments[2];
+    for (std::size_t i = 3; i < count; ++i) {
+        const std::string& option = arguments[i];
+        const bool valued = i + 1 < count;
         if (option == "--top-down") {
             options.topDown = true;
         } else if (option == "--window") {
             options.window = true;
         } else if (option == "--frames" && valued) {
-            options.frames = argv[++i];
+            options.frames = arguments[++i];
         } else if (option == "--output" && valued) {
-            options.output = argv[++i];
+            options.output = arguments[++i];
         } else if (option == "--passes" && valued) {
-            options.passes = std::atoi(argv[++i]);
+            options.passes = std::atoi(arguments[++i].c_str());
             if (options.passes < 1) return false;
         } else {
             return false;

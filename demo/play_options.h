@@ -18,8 +18,9 @@ struct Options {
     bool window = false;
 };
 
-// False when the arguments are not the player's.
-bool ParseOptions(int argc, char** argv, Options& options);
+// False when the arguments (after the program's name, UTF-8) are not the
+// player's.
+bool ParseOptions(const std::vector<std::string>& arguments, Options& options);
 
 // The frame numbers a --frames list names in a movie of `count` frames;
 // "" or what is wrong with the list.

@@ -1,6 +1,8 @@
 #include "demo/refusal_words.h"
 
 #include "client/client_formats.h"
+#include <cstdint>
+
 #include "converters/conversion_table.h"
 
 namespace play {
@@ -58,6 +60,11 @@ std::string SizeReason(const zodazi::InputFormat& format, long long width, long 
     if (height > format.maxHeight)
         return "its height, " + h + ", is more than the " + std::to_string(format.maxHeight) + " rows of the highest " +
                format.name + " frame zodazi decodes";
+    for (const zodazi::Conversion& conversion : zodazi::Conversions)
+        if (conversion.input == format.layout &&
+            height * zodazi::BitmapRowBytes(conversion.PixelBytes(), width) <= INT32_MAX)
+            return std::string("zodazi refuses its format, ") + format.name + " " + w + "x" + h +
+                   ", for a reason the player cannot name";
     return "its frames, " + w + "x" + h + ", are too large: no picture of them fits in 2 GiB";
 }
 
@@ -71,10 +78,17 @@ std::string AnswerName(LRESULT answer) {
 
 std::string WhyRefused(const BITMAPINFOHEADER& input, LRESULT answer) {
     const zodazi::InputFormat* format = zodazi::InputFormatOf(input.biCompression);
-    const std::string reason =
-        format ? SizeReason(*format, input.biWidth, input.biHeight)
-               : "zodazi does not decode its video (" + client::InputText(input) + ", " +
-                     std::to_string(input.biBitCount) + " bits a pixel)";
+    std::string reason;
+    // The driver reads nothing of a header past its biSize, so a short one
+    // is refused before anything it would describe.
+    if (input.biSize < sizeof(BITMAPINFOHEADER))
+        reason = "its format's biSize, " + std::to_string(input.biSize) + ", is less than the " +
+                 std::to_string(sizeof(BITMAPINFOHEADER)) + " bytes of a BITMAPINFOHEADER, which zodazi reads whole";
+    else if (!format)
+        reason = "zodazi does not decode its video (" + client::InputText(input) + ", " +
+                 std::to_string(input.biBitCount) + " bits a pixel)";
+    else
+        reason = SizeReason(*format, input.biWidth, input.biHeight);
     return reason + " (" + AnswerName(answer) + ")";
 }
 

@@ -131,6 +131,21 @@ constexpr bool PackedWords(OutputLayout output) {
     return false;
 }
 
+// Where an output pixel's colour channels lie, its bytes read as one
+// little-endian number; none for the copy, which holds no RGB.
+struct ChannelMasks {
+    std::uint32_t red, green, blue;
+};
+constexpr ChannelMasks ChannelsOf(OutputLayout output) {
+    switch (output) {
+        case OutputLayout::Rgb24: return {0xFF0000, 0x00FF00, 0x0000FF};
+        case OutputLayout::Rgb555: return {0x7C00, 0x03E0, 0x001F};
+        case OutputLayout::Rgb565: return {0xF800, 0x07E0, 0x001F};
+        case OutputLayout::Yuy2: return {0, 0, 0};
+    }
+    return {0, 0, 0};
+}
+
 // The input layout a header's biCompression names, or null.
 constexpr const InputFormat* InputFormatOf(std::uint32_t compression) {
     for (const InputFormat& format : InputFormats)

@@ -55,7 +55,8 @@ run_tests() {
 
 fuzz() {
     bash scripts/fuzz.sh "$fuzz_seconds"
-    echo "$fuzz_seconds s, $(sed -n 's/^fuzz: \([0-9]* executions\).*/\1/p' "$logs/fuzz.log"), no failure"
+    echo "$fuzz_seconds s, $(sed -n 's/^fuzz: \([0-9]* executions\).*/\1/p' "$logs/fuzz.log")," \
+        "$(sed -n 's/^fuzz: movie reader: \([0-9]* executions\).*/\1/p' "$logs/fuzz.log") of the movie reader, no failure"
 }
 
 # skipped LABEL WHY: the line of a step that does not run.

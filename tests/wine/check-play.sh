@@ -8,8 +8,10 @@
 #           with one line that names the file and the reason, and exit 3
 #   hostile headless, the movies make-hostile-movies.py makes from the two
 #           clips: headers in other words, indexes missing or wrong, counts
-#           that lie, files cut short or damaged, sizes no converter serves,
-#           files that are no movie; each gets the outcome its table gives:
+#           that lie, files cut short or damaged, layouts no writer should
+#           make, the player's own limits, sizes no converter serves, files
+#           that are no movie, names in any script or none Windows can open
+#           (a FIFO too); each gets the outcome its table gives:
 #           every frame equal to the reference's, the frames the file holds
 #           and how many are missing, or one line with the reason and exit 3
 #   window  on a virtual screen, in the isolated prefix: the movie shown in
@@ -28,6 +30,8 @@ zodazi_script="$zodazi_script: $mode"
     "the Windows trees find it beside their ZODAZI_REFERENCE_FRAMES"
 rm -rf "$out"
 mkdir -p "$out"
+# Names in any script reach Wine whole in a UTF-8 locale, as make play runs it.
+export LC_ALL=C.UTF-8
 
 play() {
     wine_lines "$player" "$dll" "$@"
@@ -89,11 +93,11 @@ expect_refusal() {
 }
 
 check_hostile() {
-    local movies=$out/movies name outcome expected line frame
+    local movies=$out/movies name outcome expected note line frame
     wine_env "$zodazi_shared_prefix"
     wine_prefix reuse
     python3 "$(dirname "$0")/make-hostile-movies.py" "$movies" "$media/$1.avi" "$media/$2.avi"
-    while IFS='|' read -r name outcome expected; do
+    while IFS='|' read -r name outcome expected note; do
         echo "--- $name: $outcome${expected:+: $expected}"
         case $outcome in
             refused) expect_refusal "$movies/$name" "$expected" ;;
@@ -105,7 +109,8 @@ check_hostile() {
                     [[ $line == *": $expected, "*" fps "* ]] || fail "$name: not the frames expected: $expected"
                     continue
                 fi
-                [[ $line == *": 5 of 5 frames, "*" fps "* ]] || fail "$name: not every frame decoded"
+                [[ $line == *": 5 of 5 frames${note:+ ($note)}, "*" fps "* ]] ||
+                    fail "$name: not every frame decoded${note:+, or not said: ($note)}"
                 for frame in 0 2 4; do
                     same_picture "$out/${name%.avi}-frame-000$frame.png" 0 0 "$expected" "$frame" ||
                         fail "$name: frame $frame"

@@ -1,21 +1,36 @@
 #!/usr/bin/env python3
 """Makes the hostile movies the player must play or refuse, from two sound
 ffmpeg-made clips of five frames, and writes cases.txt beside them: one line a
-movie, "name|outcome|expected", where the outcome is
+movie, "name|outcome|expected|note", where the outcome is
 
   every    every frame plays, equal to the sound clip's reference frames
-           (expected: the clip, as <layout>:<W>x<H>)
+           (expected: the clip, as <layout>:<W>x<H>; note: what the count
+           says in brackets, if anything)
   partial  the frames the file holds whole play, and the last line says how
            many of how many (expected: its "N of M frames (...)" part)
   refused  one line "zodazi_play: <file>: <expected>", exit 3
 
-Usage: make-hostile-movies.py <out dir> <yuy2 clip> <i420 clip>
+Usage: make-hostile-movies.py <out dir> <yuy2 clip> <i420 clip> [--seeds]
+--seeds leaves out what is no small file (the FIFO, the folder, the movie
+past the chunk limit), for a fuzz target's seed corpus.
 """
 import os
 import struct
 import sys
 
 LIST_IDS = (b'RIFF', b'LIST')
+# The frame chunks the player keeps at most.
+CHUNK_LIMIT = 1 << 22
+
+
+class Raw:
+    """Bytes written as they are: chunks laid out as no writer should."""
+
+    def __init__(self, data):
+        self.data = data
+
+    def bytes(self):
+        return self.data
 
 
 class Chunk:
@@ -89,6 +104,20 @@ class Movie:
     def bytes(self):
         return self.riff.bytes()
 
+    def reindex(self):
+        """idx1 rebuilt for where the frames now lie, offsets from 'movi'."""
+        data = self.bytes()
+        base = data.index(b'movi')
+        entries, at = [], base
+        for frame in self.movi_frames():
+            at = data.index(frame.bytes(), at)
+            entries.append(frame.cid + struct.pack('<III', 0x10, at - base, len(frame.data)))
+            at += 8
+        self.idx1.data = b''.join(entries)
+
+    def movi_frames(self):
+        return [c for c in self.movi.children if isinstance(c, Chunk) and c.cid in (b'00db', b'00dc')]
+
     def frame_chunks_start(self):
         """Where the first frame chunk starts in the file, and a frame's size."""
         data = self.bytes()
@@ -98,20 +127,21 @@ class Movie:
 
 def main():
     out, yuy2_clip, i420_clip = sys.argv[1:4]
+    files_only = sys.argv[4:] == ['--seeds']
     os.makedirs(out, exist_ok=True)
     yuy2 = os.path.splitext(os.path.basename(yuy2_clip))[0].replace('-', ':', 1)
     i420 = os.path.splitext(os.path.basename(i420_clip))[0].replace('-', ':', 1)
     cases = []
 
-    def write(name, data, outcome, expected):
+    def write(name, data, outcome, expected, note=''):
         with open(os.path.join(out, name), 'wb') as f:
             f.write(data)
-        cases.append(f'{name}|{outcome}|{expected}')
+        cases.append(f'{name}|{outcome}|{expected}|{note}')
 
-    def case(name, outcome, expected, change, clip=yuy2_clip):
+    def case(name, outcome, expected, change, clip=yuy2_clip, note=''):
         movie = Movie(clip)
         data = change(movie)
-        write(name, data if data is not None else movie.bytes(), outcome, expected)
+        write(name, data if data is not None else movie.bytes(), outcome, expected, note)
 
     every_yuy2 = ('every', yuy2)
     # Headers that describe the same frames in other words.
@@ -148,7 +178,8 @@ def main():
          lambda m: cut_inside_frame(m, 0))
     case('cut-inside-headers.avi', 'refused', 'is cut short: the file ends inside its headers',
          lambda m: m.bytes()[:120])
-    case('frame-claims-2gb.avi', 'partial', '3 of 5 frames (2 missing: the file ends inside its movie data)',
+    case('frame-claims-2gb.avi', 'partial',
+         '4 of 5 frames (1 missing: the file ends inside its movie data; read by its index, which finds 4 frames)',
          lambda m: patch_chunk_size(m, 2, 0x7FFFFFF0))
     case('short-frame.avi', 'partial', '4 of 5 frames (1 missing: 1 of its stored frames is shorter than a frame)',
          lambda m: setattr(m.movi.children[1], 'data', m.movi.children[1].data[:1000]))
@@ -170,15 +201,96 @@ def main():
     case('frames-larger-than-stored.avi', 'refused',
          'its video stream holds no whole frame (5 missing: 5 of its stored frames are shorter than a frame)',
          lambda m: m.set_words(m.strf, {4: 640, 8: 480}))
+    # Layouts no writer should make, and the player's own limits.
+    def unpadded_junk(m):
+        frames = m.movi.children
+        m.movi.children = [c for f in frames for c in (f, Raw(b'JUNK' + struct.pack('<I', 3) + b'abc'))]
+    case('odd-chunks-unpadded.avi', *every_yuy2, unpadded_junk)
+    case('zeros-between-frames.avi', *every_yuy2, lambda m: m.movi.children.insert(2, Raw(bytes(16))))
+
+    def garbage_after(m, frame, reindex):
+        m.movi.children.insert(frame + 1, Raw(b'\x01\x02\x03\x04' * 4))
+        if reindex:
+            m.reindex()
+        else:
+            m.riff.children.remove(m.idx1)
+        data = m.bytes()
+        return data, data.index(b'\x01\x02\x03\x04')
+    data, lost = garbage_after(Movie(yuy2_clip), 1, True)
+    write('damaged-movie-data.avi', data, *every_yuy2,
+          f'read by its index: its movie data is damaged at byte {lost}, where no chunk starts')
+    data, lost = garbage_after(Movie(yuy2_clip), 1, False)
+    write('damaged-movie-data-no-index.avi', data, 'partial',
+          f'2 of 5 frames (3 missing: its movie data is damaged at byte {lost}, where no chunk starts; '
+          'it has no index to find more by)')
+
+    def nested(m, depth, reindex):
+        for _ in range(depth):
+            m.movi.children = [Chunk(b'LIST', b'rec ', m.movi.children)]
+        m.movi_frames = lambda: nested_frames(m.movi)
+        if reindex:
+            m.reindex()
+        else:
+            m.riff.children.remove(m.idx1)
+    deeper = 'its movie data nests \'rec \' lists deeper than the 4 the player reads'
+    case('rec-nested-6.avi', *every_yuy2, lambda m: nested(m, 6, True), note=f'read by its index: {deeper}')
+    case('rec-nested-6-no-index.avi', 'refused',
+         f'its video stream holds no whole frame (5 missing: {deeper}; it has no index to find more by)',
+         lambda m: nested(m, 6, False))
+    case('rec-nested-4.avi', *every_yuy2, lambda m: nested(m, 4, False))
+
+    def movi_first(m):
+        m.riff.children.remove(m.movi)
+        m.riff.children.insert(0, m.movi)
+    case('movi-before-hdrl.avi', *every_yuy2, movi_first)
+
+    def past_the_limit(m):
+        m.movi.children.insert(1, Raw((b'00db' + bytes(4)) * CHUNK_LIMIT))
+    if not files_only:
+        case('chunks-past-the-limit.avi', 'partial',
+             f'{CHUNK_LIMIT} of {CHUNK_LIMIT + 5} frames (5 missing: the player reads at most {CHUNK_LIMIT} '
+             f'frames; {CHUNK_LIMIT - 1} empty, each repeating the frame before)', past_the_limit)
+    case('only-empty-frames.avi', 'refused', 'its video stream holds no whole frame (its 5 stored frames are empty)',
+         lambda m: [setattr(frame, 'data', b'') for frame in m.movi.children] and m.riff.children.remove(m.idx1))
+    case('bisize-12.avi', 'refused', 'its format\'s biSize, 12, is less than the 40 bytes of a BITMAPINFOHEADER, '
+         'which zodazi reads whole (ICERR_BADFORMAT)', lambda m: m.set_word(m.strf, 0, 12))
+    case('bisize-0.avi', 'refused', 'its format\'s biSize, 0, is less than the 40 bytes of a BITMAPINFOHEADER, '
+         'which zodazi reads whole (ICERR_BADFORMAT)', lambda m: m.set_word(m.strf, 0, 0))
+    # Names: any the system holds plays, and one Windows cannot open gets
+    # the reason.
+    with open(yuy2_clip, 'rb') as f:
+        clip = f.read()
+    for name in ('кино.avi', '映画.avi', 'price$5 and spaces.avi'):
+        write(name, clip, *every_yuy2)
+    write('"q".avi', clip, 'refused', 'Windows file names cannot hold the " in its name')
+    write('back\\slash.avi', clip, 'refused', 'no such file: Windows reads the \\ in its name as a folder separator')
+    if not files_only:
+        fifo = os.path.join(out, 'fifo.avi')
+        if not os.path.exists(fifo):
+            os.mkfifo(fifo)
+        cases.append('fifo.avi|refused|is a pipe (FIFO), not a file: the player reads a movie by offset, which a '
+                     'pipe cannot give|')
     # Files that are no movie.
     write('empty.avi', b'', 'refused', 'is not an AVI file')
     write('riff-wave.avi', b'RIFF' + struct.pack('<I', 4) + b'WAVE', 'refused', 'is not an AVI file')
-    os.makedirs(os.path.join(out, 'folder.avi'), exist_ok=True)
-    cases.append('folder.avi|refused|is a folder')
-    cases.append('missing.avi|refused|no such file')
+    if not files_only:
+        os.makedirs(os.path.join(out, 'folder.avi'), exist_ok=True)
+        cases.append('folder.avi|refused|is a folder|')
+        cases.append('missing.avi|refused|no such file|')
 
     with open(os.path.join(out, 'cases.txt'), 'w') as f:
         f.write('\n'.join(cases) + '\n')
+
+
+def nested_frames(chunk):
+    """The frame chunks of a list and the lists inside it, in order."""
+    frames = []
+    for child in chunk.children:
+        if isinstance(child, Chunk) and child.children is not None:
+            frames += nested_frames(child)
+        elif isinstance(child, Chunk) and child.cid in (b'00db', b'00dc'):
+            frames.append(child)
+    return frames
 
 
 def patch_chunk_size(movie, frame, size):
