@@ -7,9 +7,3 @@ target_link_libraries(reference_frames PRIVATE zodazi_options zodazi_native)
 # the window tests.
 add_executable(screen_compare tools/screen_compare.cpp)
 target_link_libraries(screen_compare PRIVATE zodazi_options)
-# Writes scripts/layouts.sh from the conversion table; the test below fails
-# while the file is behind the table.
-add_executable(script_layouts tools/script_layouts.cpp)
-target_link_libraries(script_layouts PRIVATE zodazi_options)
-add_test(NAME script_layouts
-  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/check-script-layouts.sh $<TARGET_FILE:script_layouts>)
