@@ -91,6 +91,19 @@ conversion_table() {
         }' "$@"
 }
 
+# knob_words FRAMES OUTPUT: the player's output, its usage line for a
+# --frames or --output value it refused in the words of make play's knob
+# that gave it.
+knob_words() {
+    FRAMES_KNOB="FRAMES=$1" OUTPUT_KNOB="OUTPUT=$2" awk '
+        /^zodazi_play: --(frames|output)[: ].*; usage: / {
+            sub(/; usage: .*$/, "")
+            sub(/^zodazi_play: --frames/, "play: " ENVIRON["FRAMES_KNOB"])
+            sub(/^zodazi_play: --output [^:]*/, "play: " ENVIRON["OUTPUT_KNOB"])
+        }
+        { print; fflush() }'
+}
+
 # image_convert ARGS...: ImageMagick's convert, by its own versioned name
 # where it has one, since a "convert" earlier on PATH may be another program.
 image_convert() {

@@ -108,21 +108,9 @@ player() {
         "$playing/$arch-" "$@"
 }
 
-# The player's usage line for a value it refused, in the words of the knob
-# that gave it.
-knob_words() {
-    FRAMES_KNOB="FRAMES=$frames" OUTPUT_KNOB="OUTPUT=$output" awk '
-        /^zodazi_play: --(frames|output)[: ].*; usage: / {
-            sub(/; usage: .*$/, "")
-            sub(/^zodazi_play: --frames/, "play: " ENVIRON["FRAMES_KNOB"])
-            sub(/^zodazi_play: --output [^:]*/, "play: " ENVIRON["OUTPUT_KNOB"])
-        }
-        { print; fflush() }'
-}
-
 decode() {
     wine_env "$zodazi_shared_prefix"
-    player "$1" --frames "$frames" --output "$output" | knob_words
+    player "$1" --frames "$frames" --output "$output" | knob_words "$frames" "$output"
 }
 
 # The window needs a server on the display: the isolated prefix's, which
