@@ -79,7 +79,7 @@ case ${WINDOW:-1} in
 esac
 display=${ZODAZI_WINE_DISPLAY:-${DISPLAY:-}}
 [ "$window" = 1 ] || display=
-stem=$(basename "$movie" .avi)
+stem=$(basename -- "$movie" .avi)
 out=build/play/$stem
 logs=build/play/logs
 mkdir -p "$logs"

@@ -104,7 +104,13 @@ for name in "${names[@]}"; do
         [ -s "$root/build/play/${name%.avi}/win64-RGB24-frame-0000.png" ] || fails "$name ($route): no PNG file"
     done
 done
-echo "check-make-play: ${#names[@]} names reached the player as typed"
+# One that starts with a dash, in the project's folder.
+cp /dev/null "$root/-dash.avi"
+play MOVIE=-dash.avi ARCH=32
+[ "$played" = 0 ] || fails "-dash.avi: exit $played"
+[ "$(player_argument 3)" = -dash.avi ] || fails "-dash.avi: the player got '$(player_argument 3)'"
+[ -s "$root/build/play/-dash/win32-RGB24-frame-0000.png" ] || fails "-dash.avi: no PNG file"
+echo "check-make-play: $((${#names[@]} + 1)) names reached the player as typed"
 
 # Movies refused before Wine runs: make's error 3 and one line naming the
 # file as typed, with the reason.
