@@ -122,7 +122,7 @@ show() {
         rm "$log"
     done
     wineserver -k 2>/dev/null || true
-    echo "$window_size $layout_names shown; screenshots $out/windows/$arch-<layout>-$window_size.png"
+    echo "$window_size $layout_names shown; screenshots $out/windows/$arch-{$(IFS=,; echo "${layouts[*]}")}-$window_size.png"
 }
 
 # The frames per second of every conversion, both architectures side by side.
