@@ -57,7 +57,8 @@ done
 EOF_WINE
 chmod +x "$scratch/bin/"*
 export PATH=$scratch/bin:$PATH PLAY_RECORDS=$scratch/records
-unset ZODAZI_WINE_DISPLAY DISPLAY
+# A user's shell: no display, and no make above this one (make test's).
+unset ZODAZI_WINE_DISPLAY DISPLAY MAKEFLAGS MFLAGS MAKELEVEL
 # A locale that is not UTF-8, as a user's may be: the script sets its own.
 export LC_ALL=C LANG=C
 
