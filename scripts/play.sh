@@ -111,6 +111,8 @@ player() {
 decode() {
     wine_env "$zodazi_shared_prefix"
     player "$1" --frames "$frames" --output "$output" | knob_words "$frames" "$output"
+    [ "$output" != all ] ||
+        echo "$(grep -c ' -> .*: [0-9]* of [0-9]* frames' "$logs/$1.log") conversions, in the table below"
 }
 
 # The window needs a server on the display: the isolated prefix's, which

@@ -177,6 +177,8 @@ for conversion in "RGB24 bottom-up 10 of 10 110 110" "RGB24 top-down 10 of 10 12
     "RGB555 bottom-up 10 of 10 130 130" "YUY2 10 of 10 140 140"; do
     grep -qE "^ +YUY2 -> ${conversion// / +}\$" "$scratch/play.log" || fails "OUTPUT=all: no line 'YUY2 -> $conversion'"
 done
+[ "$(grep -c 'bit player .* 4 conversions, in the table below$' "$scratch/play.log")" = 2 ] ||
+    fails "OUTPUT=all: no line of each architecture counting the conversions"
 echo "check-make-play: OUTPUT=all printed a line for each conversion"
 
 # A window on a display, unless WINDOW=0.
