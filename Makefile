@@ -11,10 +11,11 @@ FUZZ_SECONDS ?=
 #> BENCH_REPS=N | make bench: rounds per size
 #> BENCH_WINE=0 | make bench: leaves out timing both DLLs under Wine
 #> ZODAZI_CHECK_SEED=N | make test: check_kernels on another random seed (replays a failure)
-#> MOVIE=path.avi | make play: the movie to play
+#> MOVIE=path.avi | make play: the movie to play, its name as typed (MOVIE='my $5 movie.avi')
 #> ARCH=32 or ARCH=64 | make play: one architecture only
 #> FRAMES=LIST | make play: frames written as PNG (numbers, first, middle, last, none)
-#> OUTPUT=NAME | make play: proposed (default), rgb24, rgb555, rgb565, yuy2 or all
+#> OUTPUT=NAME | make play: proposed (default), rgb24, rgb555, rgb565, yuy2 or all (a table)
+#> WINDOW=0 | make play: no window, even with a display
 #> ZODAZI_WINE_DISPLAY=:N | the Windows programs of the tests, the demo and make play show on this X display
 
 TREES := native asan tsan win32 win64
@@ -62,8 +63,12 @@ bench: deps ## the benchmark against libyuv and swscale, in build/bench
 demo: deps ## plays test movies through Wine's Video for Windows stack, PNGs under build/demo
 	@bash scripts/demo.sh
 
+# The play knobs reach the script as they were typed: $(value) keeps make
+# from expanding a $ in a file name, and each is quoted for the shell.
+PLAY_KNOBS := MOVIE ARCH FRAMES OUTPUT WINDOW
+shell_quoted = '$(subst ','\'',$(1))'
 play: deps ## plays MOVIE=path.avi with the built driver, both architectures; PNGs under build/play
-	@bash scripts/play.sh
+	@$(foreach knob,$(PLAY_KNOBS),$(knob)=$(call shell_quoted,$(value $(knob)))) bash scripts/play.sh
 
 dist: deps ## the release archive under build/dist (builds the DLLs and check programs it packs)
 	bash scripts/dist.sh

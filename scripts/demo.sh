@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make demo: builds both driver DLLs and the player, makes test movies with
-# ffmpeg (1920x1080 YUY2 and I420, and 854x480 ones for the windows), plays
+# ffmpeg (1920x1080, and 854x480 ones for the windows, of every input layout
+# of the conversion table, which scripts/layouts.sh lists), plays
 # each 1920x1080 movie through Wine's Video for Windows stack (the stream's
 # frames read by the player, decoded through the compression manager) into
 # every output the driver serves, in both orientations, on both
@@ -13,12 +14,17 @@
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+# shellcheck source=layouts.sh
+source "$(dirname "$0")/layouts.sh"
 cd "$zodazi_root"
 out=build/demo
 logs=$out/logs
 movie_size=1920x1080 movie_frames=30
 window_size=854x480 window_frames=30
-layouts=(yuy2 i420)
+layouts=("${zodazi_inputs[@]}")
+# The layouts as the lines name them: "YUY2 and I420".
+layout_names=$(awk '{ for (i = 1; i <= NF; i++) printf "%s%s", i == 1 ? "" : i == NF ? " and " : ", ", toupper($i) }' \
+    <<<"${layouts[*]}")
 
 movie_name() {  # movie_name LAYOUT SIZE
     echo "$out/demo-$1-$2.avi"
@@ -38,14 +44,9 @@ prefixes() {
 # make_movie LAYOUT SIZE FRAMES: under another name until it is whole, so
 # that an interrupted run leaves none the next would take for finished.
 make_movie() {
-    local movie pixels
+    local movie pixels=${zodazi_ffmpeg_formats[$1]}
     movie=$(movie_name "$1" "$2")
     [ ! -f "$movie" ] || return 0
-    case $1 in
-        yuy2) pixels=yuyv422 ;;
-        i420) pixels=yuv420p ;;
-        *) fail "no ffmpeg pixel format is known for the layout $1" ;;
-    esac
     ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=$2:rate=30" -frames:v "$3" -c:v rawvideo \
         -pix_fmt "$pixels" -f avi "$movie.part"
     mv "$movie.part" "$movie"
@@ -64,7 +65,7 @@ movies() {
         [[ " ${kept[*]} " == *" $movie "* ]] || rm -f "$movie"
     done
     if [ -z "$made" ]; then echo -n "reused: "; else echo -n "made: "; fi
-    echo "$movie_size YUY2 and I420 of $movie_frames frames, $window_size of $window_frames for the windows"
+    echo "$movie_size $layout_names of $movie_frames frames, $window_size of $window_frames for the windows"
 }
 
 # player ARCH MOVIE PREFIX OPTIONS...
@@ -83,7 +84,7 @@ decode() {
     done
     rates=$(sed -n 's/^.* -> .*: [0-9]* of [0-9]* frames, \([0-9]*\) fps .*, row level \(.*\)$/\1 \2/p' \
         "$logs/$arch-decoding.log" | sort -n)
-    echo "$(grep -c . <<<"$rates") conversions of YUY2 and I420 at $movie_size: $(head -n 1 <<<"$rates" |
+    echo "$(grep -c . <<<"$rates") conversions of $layout_names at $movie_size: $(head -n 1 <<<"$rates" |
         cut -d' ' -f1) to $(tail -n 1 <<<"$rates" | cut -d' ' -f1) fps, row level $(head -n 1 <<<"$rates" |
         cut -d' ' -f2)"
 }
@@ -121,25 +122,13 @@ show() {
         rm "$log"
     done
     wineserver -k 2>/dev/null || true
-    echo "$window_size YUY2 and I420 shown; screenshots $out/windows/$arch-{yuy2,i420}-$window_size.png"
+    echo "$window_size $layout_names shown; screenshots $out/windows/$arch-{$(IFS=,; echo "${layouts[*]}")}-$window_size.png"
 }
 
 # The frames per second of every conversion, both architectures side by side.
 rate_table() {
     echo "frames per second decoding $movie_size through the compression manager, one thread, best of 3 passes:"
-    awk '
-        FNR == 1 { arch = (FILENAME ~ /win32/) ? 1 : 2 }
-        / -> .*: [0-9]+ of [0-9]+ frames, / {
-            conversion = $0; sub(/^[^ ]* [^ ]* -> /, "", conversion); sub(/:.*/, "", conversion)
-            name = substr($0, 1, index($0, " ") - 1) " -> " conversion
-            fps = $0; sub(/^.* frames, /, "", fps); sub(/ fps.*/, "", fps)
-            if (!(name in rate1) && !(name in rate2)) order[n++] = name
-            if (arch == 1) rate1[name] = fps; else rate2[name] = fps
-        }
-        END {
-            printf "  %-26s %7s %7s\n", "conversion", "32-bit", "64-bit"
-            for (i = 0; i < n; i++) printf "  %-26s %7s %7s\n", order[i], rate1[order[i]], rate2[order[i]]
-        }' "$logs/win32-decoding.log" "$logs/win64-decoding.log"
+    conversion_table "$logs/win32-decoding.log" "$logs/win64-decoding.log"
 }
 
 mkdir -p "$logs"

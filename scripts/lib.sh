@@ -65,6 +65,45 @@ step() {
     return "$status"
 }
 
+# conversion_table LOG...: the conversions that the player's logs report
+# (each log an architecture's, its name holding win32 or win64), one line
+# each: the frames it decoded and its frames per second in each log.
+conversion_table() {
+    awk '
+        FNR == 1 { column = ++columns; label[column] = (FILENAME ~ /win32/) ? "32-bit" : "64-bit" }
+        / -> .*: [0-9]+ of [0-9]+ frames/ {
+            conversion = $0; sub(/^[^ ]* [^ ]* -> /, "", conversion); sub(/:.*/, "", conversion)
+            name = substr($0, 1, index($0, " ") - 1) " -> " conversion
+            match($0, /: [0-9]+ of [0-9]+ frames/); count = substr($0, RSTART + 2, RLENGTH - 9)
+            match($0, /[0-9]+ fps \(/); fps = substr($0, RSTART, RLENGTH - 6)
+            if (!(name in frames)) { order[n++] = name; frames[name] = count }
+            rate[name, column] = fps
+        }
+        END {
+            printf "  %-26s %18s", "conversion", "frames"
+            for (c = 1; c <= columns; c++) printf " %8s", label[c]
+            printf "\n"
+            for (i = 0; i < n; i++) {
+                printf "  %-26s %18s", order[i], frames[order[i]]
+                for (c = 1; c <= columns; c++) printf " %8s", rate[order[i], c]
+                printf "\n"
+            }
+        }' "$@"
+}
+
+# knob_words FRAMES OUTPUT: the player's output, its usage line for a
+# --frames or --output value it refused in the words of make play's knob
+# that gave it.
+knob_words() {
+    FRAMES_KNOB="FRAMES=$1" OUTPUT_KNOB="OUTPUT=$2" awk '
+        /^zodazi_play: --(frames|output)[: ].*; usage: / {
+            sub(/; usage: .*$/, "")
+            sub(/^zodazi_play: --frames/, "play: " ENVIRON["FRAMES_KNOB"])
+            sub(/^zodazi_play: --output [^:]*/, "play: " ENVIRON["OUTPUT_KNOB"])
+        }
+        { print; fflush() }'
+}
+
 # image_convert ARGS...: ImageMagick's convert, by its own versioned name
 # where it has one, since a "convert" earlier on PATH may be another program.
 image_convert() {

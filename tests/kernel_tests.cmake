@@ -23,3 +23,8 @@ gtest_discover_tests(kernel_frames_test)
 add_executable(kernel_threads_test kernel_threads_test.cpp)
 target_link_libraries(kernel_threads_test PRIVATE zodazi_options kernel_test_support)
 gtest_discover_tests(kernel_threads_test PROPERTIES LABELS threads)
+
+# The colour model against exact BT.601: the README's accuracy figures.
+add_executable(colour_accuracy_test colour_accuracy_test.cpp)
+target_link_libraries(colour_accuracy_test PRIVATE zodazi_options GTest::gtest_main)
+gtest_discover_tests(colour_accuracy_test)

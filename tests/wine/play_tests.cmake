@@ -21,3 +21,8 @@ add_test(NAME play_window
   COMMAND ${play_check} window ${play_arguments} ${CMAKE_BINARY_DIR}/play-check/window yuy2:322x240)
 set_tests_properties(play_files play_hostile play_window PROPERTIES FIXTURES_REQUIRED play_media TIMEOUT 180)
 set_tests_properties(play_window PROPERTIES RESOURCE_LOCK wineprefix_isolated)
+# make play's words over the player's: a knob named, a table of OUTPUT=all.
+add_test(NAME play_words
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine/check-play-words.sh $<TARGET_FILE:zodazi_play> $<TARGET_FILE:zodazi>
+          ${play_media_dir}/yuy2-322x240.avi ${CMAKE_BINARY_DIR}/play-check/words)
+set_tests_properties(play_words PROPERTIES FIXTURES_REQUIRED play_media TIMEOUT 120)
