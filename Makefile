@@ -54,7 +54,7 @@ test: deps ## builds every tree; shellcheck, every tree's tests, the README's ex
 lint: ## shellcheck over the scripts: scripts/, tests/, tests/wine/, .ci/run
 	@bash scripts/lint.sh
 
-fuzz: deps ## the fuzz target for FUZZ_SECONDS (600 by default), in build/fuzz
+fuzz: deps ## the driver's and the movie reader's fuzz targets for FUZZ_SECONDS (600 by default), in build/fuzz
 	bash scripts/fuzz.sh $(or $(FUZZ_SECONDS),600)
 
 bench: deps ## the benchmark against libyuv and swscale, in build/bench
