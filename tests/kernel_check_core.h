@@ -24,13 +24,21 @@ struct LevelCase {
 // Every converter of `input` at every level, scalar first.
 std::vector<LevelCase> LevelCasesOf(Input input);
 
+// The same for every input layout of the table.
+std::vector<LevelCase> EveryLevelCase();
+
 // Each answers empty when the converter at `level` gave the scalar level's
 // bytes and touched nothing outside its buffers, or else what went wrong
-// first: the case, its seed and placement, the first differing pixel.
+// first: the case, its seed and placement, the first differing pixel. The
+// scalar level's case also holds its frame walk to the reference's.
 std::string CheckInBounds(const LevelCase& c);
-// YUY2 only: a source size short of the frame, zero or past it, the buffer
-// ending where the amount does.
-std::string CheckYuy2SourceAmounts(const LevelCase& c);
+// Inputs whose walk reads no more than the source size says (not
+// readsWholeFrame): a source size short of the frame, zero or past it, the
+// buffer ending where the amount does.
+std::string CheckSourceAmounts(const LevelCase& c);
+
+// Every converter, at every level, of the inputs CheckSourceAmounts serves.
+std::vector<LevelCase> SourceAmountCases();
 // The YUY2 copy at `level`: every amount it is given, copied exactly,
 // nothing read or written past it.
 std::string CheckCopy(CpuLevel level);
