@@ -72,6 +72,9 @@ private:
     // The begin's work without touching the instance: the query, the
     // completion of a missing biSizeImage, the choice of converter.
     LRESULT Admit(const DecompressRequest& request, Sequence& admitted) const;
+    // The converter and bounds of the pair a query has admitted, with an
+    // output header; touches no header.
+    Sequence SequenceOf(const DecompressRequest& request) const;
     // A frame on an active instance: ICERR_OK when the begun converter may
     // serve it.
     LRESULT JudgeFrame(const DecompressRequest& request) const;

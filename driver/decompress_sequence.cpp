@@ -1,5 +1,5 @@
 // The decompression sequence: begin chooses the converter, each frame runs
-// it, end closes the sequence.
+// it (or the one its own headers ask for), end closes the sequence.
 
 #include "converters/table_converters.h"
 #include "driver/caller_headers.h"
@@ -35,22 +35,27 @@ LRESULT DecoderInstance::Admit(const DecompressRequest& request, Sequence& admit
     if (!destination) return ICERR_BADFORMAT;
 
     // The query has bounded the image's byte count, so ImageBytes has a value.
-    const std::int32_t rows = static_cast<std::int32_t>(Magnitude(destination->biHeight));
     if (destination->biSizeImage == 0)
-        destination->biSizeImage =
-            static_cast<DWORD>(*ImageBytes(rows, destination->biWidth, destination->biBitCount));
-
-    // The query has admitted the pair, so the table holds its row.
-    admitted.input = InputFormatOf(request.source->biCompression);
-    admitted.converter = ConverterOf(*FindConversion(admitted.input->layout, destination->biCompression,
-                                                     destination->biBitCount, settings.adapterQuirk,
-                                                     destination->biHeight > 0));
-    admitted.kernels = &SelectKernels(settings.rowLevel);
-    admitted.width = destination->biWidth;
-    admitted.rows = rows;
-    admitted.compression = destination->biCompression;
-    admitted.bitCount = destination->biBitCount;
+        destination->biSizeImage = static_cast<DWORD>(
+            *ImageBytes(Magnitude(destination->biHeight), destination->biWidth, destination->biBitCount));
+    admitted = SequenceOf(request);
     return ICERR_OK;
+}
+
+DecoderInstance::Sequence DecoderInstance::SequenceOf(const DecompressRequest& request) const {
+    const BITMAPINFOHEADER& destination = *request.destination;
+    Sequence chosen;
+    // The query has admitted the pair, so the table holds its row.
+    chosen.input = InputFormatOf(request.source->biCompression);
+    chosen.converter = ConverterOf(*FindConversion(chosen.input->layout, destination.biCompression,
+                                                   destination.biBitCount, settings.adapterQuirk,
+                                                   destination.biHeight > 0));
+    chosen.kernels = &SelectKernels(settings.rowLevel);
+    chosen.width = destination.biWidth;
+    chosen.rows = static_cast<std::int32_t>(Magnitude(destination.biHeight));
+    chosen.compression = destination.biCompression;
+    chosen.bitCount = destination.biBitCount;
+    return chosen;
 }
 
 LRESULT DecoderInstance::DecompressBegin(const DecompressRequest& request) {
@@ -98,7 +103,17 @@ LRESULT DecoderInstance::Decompress(const DecompressRequest& request) {
     // the caller's memory faults during the conversion and the host catches
     // the fault and carries on.
     Sequence frameSequence = sequence;
-    const LRESULT answer = active ? JudgeFrame(request) : Admit(request, frameSequence);
+    LRESULT answer = active ? JudgeFrame(request) : Admit(request, frameSequence);
+    // A frame that the begun converter may not serve, but whose own headers
+    // the query takes as a pair, is converted by them, as on an idle
+    // instance, and the sequence goes on: callers that begin with one output
+    // and send every frame with another (DirectShow's AVI Decompressor
+    // begins with its input format) get their frames. Its output header
+    // sizes its buffer, as an idle frame's does; it is left as it came.
+    if (answer != ICERR_OK && active && request.destination && DecompressQuery(request) == ICERR_OK) {
+        frameSequence = SequenceOf(request);
+        answer = ICERR_OK;
+    }
     if (answer != ICERR_OK) return answer;
 
     frameSequence.converter(*frameSequence.kernels, static_cast<const std::uint8_t*>(request.sourceBits),

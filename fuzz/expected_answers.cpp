@@ -150,6 +150,9 @@ LRESULT FrameAnswer(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* dest
     if (!source || !pixels.source || !pixels.destination) return ICERR_BADPARAM;
     if (!HoldsRecord(*source) || WholeFrameShort(*source)) return ICERR_BADFORMAT;
     if (!begun) return BeginAnswer(source, destination, r);
+    // A frame whose own headers the query takes as a pair is converted by
+    // them, in a sequence too.
+    if (destination && QueryAnswer(source, destination, r) == ICERR_OK) return ICERR_OK;
 
     // In a sequence: a frame of its layout, no larger than its image, into
     // the output it writes at the frame's size, asked for as a whole.

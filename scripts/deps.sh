@@ -6,7 +6,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     wine wine32:i386 wine64 ffmpeg xvfb imagemagick x11-apps libyuv-dev libswscale-dev libavutil-dev
-    pkgconf python3 file nsis shellcheck)
+    pkgconf python3 file nsis shellcheck
+    # Wine's AVI Splitter is GStreamer's demuxer, from the good plugins of each architecture.
+    gstreamer1.0-plugins-good gstreamer1.0-plugins-good:i386)
 
 missing() {
     local package

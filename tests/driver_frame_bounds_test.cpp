@@ -130,9 +130,10 @@ TEST(FrameBounds, I420FrameShorterThanItsSizeIsRefused) {
 
 // On an active instance a frame's own output header, when it carries one,
 // sizes the caller's buffer: it must describe what the begun converter
-// writes, at the frame's size, or nothing is written. The sign of its height
-// is not compared: the begun orientation serves.
-TEST(FrameBounds, ActiveFrameOutputHeaderMustMatchTheSequence) {
+// writes, or a pair the query takes, which converts it, at the frame's size,
+// or nothing is written. The sign of its height is not compared with the
+// sequence's: the begun orientation serves a frame of the begun output.
+TEST(FrameBounds, ActiveFrameOutputHeaderBoundsItsBuffer) {
     struct Case {
         const char* name;
         DWORD layout;
@@ -141,15 +142,16 @@ TEST(FrameBounds, ActiveFrameOutputHeaderMustMatchTheSequence) {
         LRESULT answer;
     };
     const Case cases[] = {
-        {"RGB24 sequence, RGB555 frame", FourccYuy2, Rgb(320, 240, 24), Rgb(320, 240, 16), ICERR_BADFORMAT},
-        {"RGB555 sequence, RGB24 frame", FourccYuy2, Rgb(320, 240, 16), Rgb(320, 240, 24), ICERR_BADFORMAT},
+        {"RGB24 sequence, RGB555 frame", FourccYuy2, Rgb(320, 240, 24), Rgb(320, 240, 16), ICERR_OK},
+        {"RGB555 sequence, RGB24 frame", FourccYuy2, Rgb(320, 240, 16), Rgb(320, 240, 24), ICERR_OK},
         {"RGB565 sequence, RGB555 frame", FourccYuy2, Header(BI_BITFIELDS, 320, 240, 16), Rgb(320, 240, 16),
-         ICERR_BADFORMAT},
-        {"copy sequence, RGB555 frame", FourccYuy2, Header(FourccYuy2, 320, 240, 16), Rgb(320, 240, 16),
-         ICERR_BADFORMAT},
+         ICERR_OK},
+        {"copy sequence, RGB24 frame", FourccYuy2, Header(FourccYuy2, 320, 240, 16), Rgb(320, -240, 24), ICERR_OK},
+        {"RGB24 sequence, copy frame", FourccYuy2, Rgb(320, 240, 24), Header(FourccYuy2, 320, 240, 16), ICERR_OK},
         {"narrower header", FourccYuy2, Rgb(320, 240, 24), Rgb(318, 240, 24), ICERR_BADFORMAT},
         {"shorter header", FourccYuy2, Rgb(320, 240, 24), Rgb(320, 239, 24), ICERR_BADFORMAT},
-        {"I420 RGB555 sequence, RGB24 frame", FourccI420, Rgb(320, 240, 16), Rgb(320, 240, 24), ICERR_BADFORMAT},
+        {"narrower header of another output", FourccYuy2, Rgb(320, 240, 24), Rgb(318, 240, 16), ICERR_BADFORMAT},
+        {"I420 RGB555 sequence, RGB24 frame", FourccI420, Rgb(320, 240, 16), Rgb(320, 240, 24), ICERR_OK},
         {"same header", FourccYuy2, Rgb(320, 240, 24), Rgb(320, 240, 24), ICERR_OK},
         {"other orientation", FourccYuy2, Rgb(320, 240, 24), Rgb(320, -240, 24), ICERR_OK},
         {"I420 same header", FourccI420, Rgb(320, -240, 24), Rgb(320, -240, 24), ICERR_OK},

@@ -218,8 +218,9 @@ TEST_F(DecompressSequence, FrameWithoutHeaderOrPixelsIsRefused) {
 }
 
 // The converter sizes its writes by the frame's header, the buffers were
-// sized by the begin's: a frame may be smaller than the sequence, never
-// larger, never of another layout, never of a size no converter serves.
+// sized by the begin's: a frame without an output header of its own may be
+// smaller than the sequence, never larger, never of another layout, never of
+// a size no converter serves.
 TEST_F(DecompressSequence, ActiveFrameMustFitTheSequence) {
     struct Case {
         const char* name;
@@ -257,7 +258,7 @@ TEST_F(DecompressSequence, ActiveFrameMustFitTheSequence) {
             BITMAPINFOHEADER frame = Header(c->layout, c->width, c->height, 16);
             frame.biSizeImage = 16 * 8 * 2;
             GuardedOutput pixels(outputBytes);
-            EXPECT_EQ(instance.Frame(&frame, source.data(), &output, pixels.data()), ICERR_BADFORMAT) << c->name;
+            EXPECT_EQ(instance.Frame(&frame, source.data(), nullptr, pixels.data()), ICERR_BADFORMAT) << c->name;
             EXPECT_TRUE(pixels.Untouched()) << c->name;
         }
         GuardedOutput pixels(outputBytes);
@@ -387,6 +388,123 @@ TEST_F(DecompressSequence, SmallerFrameUsesItsOwnSizes) {
         for (std::size_t i = 2 * rowBytes; i < 4 * rowBytes; ++i)
             ASSERT_EQ(pixels[i], Rgb24Pixels.white[i % 3]) << "byte " << i;
         EXPECT_EQ(pixels.FirstWrittenFrom(4 * rowBytes), -1);
+    }
+}
+
+// What an idle instance writes for a striped frame under these headers: the
+// bytes its output header asks for, in its orientation.
+std::vector<std::uint8_t> ExpectedOwnFrame(zodazi::InputLayout layout, const BITMAPINFOHEADER& output, int width,
+                                           int height) {
+    bool known = false;
+    const OutputPixels* pixels = PixelsAskedFor(output.biCompression, output.biBitCount, false, known);
+    if (!pixels) return SourceFrame(layout, width, height, {235, 16});
+    return StripedOutput(*pixels, width, height, output.biHeight > 0);
+}
+
+// On an active instance, a frame the begun converter may not serve is
+// converted by its own headers when the query takes them as a pair (a
+// DirectShow filter begins with its input format as the output, then sends
+// every frame with the RGB header it connected), into exactly the buffer its
+// output header describes; the sequence goes on. A frame the query refuses
+// is refused as before, and one that fits the sequence is the begun
+// converter's, whatever orientation its header asks for.
+TEST_F(DecompressSequence, ActiveFrameOfAnotherPairIsConvertedByItsOwnHeaders) {
+    enum Writes { Own, Begun, Nothing };
+    struct Case {
+        const char* name;
+        zodazi::InputLayout begunLayout;
+        BITMAPINFOHEADER begun;  // output header of the begin, 16x8
+        zodazi::InputLayout layout;
+        LONG width, height;       // the frame's source
+        bool withHeader;
+        BITMAPINFOHEADER output;  // the frame's output header
+        LRESULT answer;
+        Writes writes;
+    };
+    using zodazi::InputLayout;
+    BITMAPINFOHEADER shortBuffer = Rgb(6, 4, 24);
+    shortBuffer.biSizeImage = 6 * 4 * 3;  // rows of 18 bytes padded to 20
+    BITMAPINFOHEADER longHeader = Rgb(16, 8, 16);
+    longHeader.biSize = 44;
+    const Case cases[] = {
+        {"copy sequence, RGB24 frame", InputLayout::Yuy2, Header(FourccYuy2, 16, 8, 16), InputLayout::Yuy2, 16, 8,
+         true, Rgb(16, 8, 24), ICERR_OK, Own},
+        {"RGB24 sequence, top-down RGB555 frame", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::Yuy2, 16, 8, true,
+         Rgb(16, -8, 16), ICERR_OK, Own},
+        {"RGB565 sequence, copy frame", InputLayout::Yuy2, Header(BI_BITFIELDS, 16, 8, 16), InputLayout::Yuy2, 16, 8,
+         true, Header(FourccYuy2, 16, 8, 16), ICERR_OK, Own},
+        {"RGB555 sequence, RGB565 frame", InputLayout::Yuy2, Rgb(16, 8, 16), InputLayout::Yuy2, 16, 8, true,
+         Header(BI_BITFIELDS, 16, -8, 16), ICERR_OK, Own},
+        {"I420 sequence, YUY2 frame", InputLayout::I420, Rgb(16, 8, 24), InputLayout::Yuy2, 16, 8, true,
+         Rgb(16, 8, 16), ICERR_OK, Own},
+        {"YUY2 sequence, I420 frame", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::I420, 16, 8, true,
+         Rgb(16, -8, 24), ICERR_OK, Own},
+        {"larger frame with its own header", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::Yuy2, 32, 16, true,
+         Rgb(32, 16, 24), ICERR_OK, Own},
+        {"smaller frame of another output", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::Yuy2, 6, 4, true,
+         Rgb(6, 4, 16), ICERR_OK, Own},
+        {"other orientation", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::Yuy2, 16, 8, true, Rgb(16, -8, 24),
+         ICERR_OK, Begun},
+        // Refused by the query, answered as the sequence's rules answer.
+        {"32-bit frame", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::Yuy2, 16, 8, true, Rgb(16, 8, 32),
+         ICERR_BADFORMAT, Nothing},
+        {"I420 frame, RGB565", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::I420, 16, 8, true,
+         Header(BI_BITFIELDS, 16, 8, 16), ICERR_BADFORMAT, Nothing},
+        {"header narrower than its frame", InputLayout::Yuy2, Rgb(16, 8, 16), InputLayout::Yuy2, 16, 8, true,
+         Rgb(14, 8, 24), ICERR_BADFORMAT, Nothing},
+        {"larger frame, header of the sequence", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::Yuy2, 32, 16, true,
+         Rgb(16, 8, 24), ICERR_BADFORMAT, Nothing},
+        {"buffer of packed rows", InputLayout::Yuy2, Rgb(16, 8, 16), InputLayout::Yuy2, 6, 4, true, shortBuffer,
+         ICERR_BADFORMAT, Nothing},
+        {"44-byte header", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::Yuy2, 16, 8, true, longHeader,
+         ICERR_BADFORMAT, Nothing},
+        {"top-down source", InputLayout::Yuy2, Rgb(16, 8, 16), InputLayout::Yuy2, 16, -8, true, Rgb(16, 8, 24),
+         ICERR_BADFORMAT, Nothing},
+        // Without an output header there is no pair to judge.
+        {"I420 frame, no header", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::I420, 16, 8, false, {},
+         ICERR_BADFORMAT, Nothing},
+    };
+    for (const Case& c : cases) {
+        for (const bool ex : {false, true}) {
+            const std::string name = std::string(c.name) + (ex ? ", EX" : "");
+            const OpenInstance instance;
+            BITMAPINFOHEADER begunInput = Source(c.begunLayout, 16, 8);
+            BITMAPINFOHEADER begun = c.begun;
+            ASSERT_EQ(instance.Begin(&begunInput, &begun), ICERR_OK) << name;
+            const BITMAPINFOHEADER begunAfter = begun;
+
+            BITMAPINFOHEADER input = Source(c.layout, c.width, c.height);
+            const int rows = c.height < 0 ? -c.height : c.height;
+            const std::vector<std::uint8_t> source = SourceFrame(c.layout, c.width, rows, {235, 16});
+            BITMAPINFOHEADER output = c.output;
+            const BITMAPINFOHEADER outputBefore = output;
+            BITMAPINFOHEADER* header = c.withHeader ? &output : nullptr;
+            std::vector<std::uint8_t> expected;
+            if (c.writes == Own) expected = ExpectedOwnFrame(c.layout, output, c.width, rows);
+            if (c.writes == Begun) expected = ExpectedOwnFrame(c.begunLayout, begun, c.width, rows);
+            GuardedOutput pixels(expected.size());
+            LRESULT answer = 0;
+            if (ex) {
+                ICDECOMPRESSEX record = ExRecord(&input, source.data(), header, pixels.data());
+                answer = instance.Send(ICM_DECOMPRESSEX, Arg(&record), sizeof(record));
+            } else {
+                answer = instance.Frame(&input, source.data(), header, pixels.data());
+            }
+            EXPECT_EQ(answer, c.answer) << name;
+            EXPECT_EQ(std::vector<std::uint8_t>(pixels.data(), pixels.data() + expected.size()), expected) << name;
+            EXPECT_TRUE(pixels.TailUntouched()) << name;
+            EXPECT_EQ(std::memcmp(&output, &outputBefore, sizeof(output)), 0) << name << ": output header written";
+
+            // The sequence goes on as it was begun.
+            const std::vector<std::uint8_t> begunSource = SourceFrame(c.begunLayout, 16, 8, {235, 16});
+            const std::vector<std::uint8_t> begunExpected = ExpectedOwnFrame(c.begunLayout, begunAfter, 16, 8);
+            GuardedOutput begunPixels(begunExpected.size());
+            EXPECT_EQ(instance.Frame(&begunInput, begunSource.data(), nullptr, begunPixels.data()), ICERR_OK) << name;
+            EXPECT_EQ(std::vector<std::uint8_t>(begunPixels.data(), begunPixels.data() + begunExpected.size()),
+                      begunExpected)
+                << name;
+            EXPECT_TRUE(instance.WasActive()) << name;
+        }
     }
 }
 

@@ -80,7 +80,8 @@ const HostileCase Cases[] = {
     {"sequence frame: taller than begun", Call::SequenceFrame, Yuy2(64, 9), SequenceOutput, 0, ICERR_BADFORMAT},
     {"sequence frame: width 2^31-2", Call::SequenceFrame, Yuy2(0x7FFFFFFE, 1), SequenceOutput, 0,
      ICERR_BADFORMAT},
-    {"sequence frame: another layout", Call::SequenceFrame, I420(64, 8), SequenceOutput, 0, ICERR_BADFORMAT},
+    {"sequence frame: another layout, a pair of its own", Call::SequenceFrame, I420(64, 8), SequenceOutput, 0,
+     ICERR_OK},
     {"sequence frame: biSizeImage 0xFFFFFFFF reads one frame", Call::SequenceFrame,
      WithImage(Yuy2(64, 8), 0xFFFFFFFF), SequenceOutput, 0, ICERR_OK},
     {"sequence frame: biSizeImage 1 reads nothing", Call::SequenceFrame, WithImage(Yuy2(64, 8), 1),
@@ -104,17 +105,17 @@ const HostileCase Cases[] = {
      WithImage(I420(64, 8), 0xFFFFFFFF), SequenceOutput, 0, ICERR_OK},
 
     // A frame's own output header sizes its buffer: in a sequence it must
-    // describe what the sequence writes, at the frame's size.
-    {"sequence frame: RGB555 output header", Call::SequenceFrame, Yuy2(64, 8), Rgb(16, 64, 8), 0,
-     ICERR_BADFORMAT},
+    // describe what the sequence writes, or a pair the driver takes, which
+    // converts it, at the frame's size.
+    {"sequence frame: RGB555 output header", Call::SequenceFrame, Yuy2(64, 8), Rgb(16, 64, 8), 0, ICERR_OK},
     {"sequence frame: BI_BITFIELDS output header", Call::SequenceFrame, Yuy2(64, 8),
-     Format{BI_BITFIELDS, 64, 8, 16, 40, 0}, 0, ICERR_BADFORMAT},
+     Format{BI_BITFIELDS, 64, 8, 16, 40, 0}, 0, ICERR_OK},
     {"sequence frame: narrower output header", Call::SequenceFrame, Yuy2(64, 8), Rgb(24, 62, 8), 0,
      ICERR_BADFORMAT},
     {"sequence frame: shorter output header", Call::SequenceFrame, Yuy2(64, 8), Rgb(24, 64, 4), 0,
      ICERR_BADFORMAT},
     {"I420 sequence frame: RGB555 output header", Call::I420SequenceFrame, I420(64, 8), Rgb(16, 64, 8), 0,
-     ICERR_BADFORMAT},
+     ICERR_OK},
     {"sequence frame: top-down output header", Call::SequenceFrame, Yuy2(64, 8), Rgb(24, 64, -8), 0, ICERR_OK},
 
     // Zero, negative and odd dimensions.
