@@ -53,6 +53,9 @@ struct Kernel {
     }
 };
 
+// Names the pair, not the key's bytes, in parameterised tests.
+inline void PrintTo(const Kernel& kernel, std::ostream* out) { *out << kernel.Name(); }
+
 // Every row kernel of an input that converts pixels, in the table's order.
 inline std::vector<Kernel> PixelKernelsOf(Input input) {
     std::vector<Kernel> kernels;

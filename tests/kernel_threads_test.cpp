@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -76,11 +77,24 @@ void ConvertOnEightThreads(Input input, const Kernel& kernel) {
     }
 }
 
-TEST(KernelThreads, I420ToRgb24UnderTheConversionLock) { ConvertOnEightThreads(Input::I420, {{Input::I420, Output::Rgb24}}); }
+// Every pixel kernel of the table, the one under the conversion lock among
+// them.
+std::vector<Kernel> EveryPixelKernel() {
+    std::vector<Kernel> kernels;
+    for (const zodazi::InputFormat& input : zodazi::InputFormats) {
+        const std::vector<Kernel> ofInput = PixelKernelsOf(input.layout);
+        kernels.insert(kernels.end(), ofInput.begin(), ofInput.end());
+    }
+    return kernels;
+}
 
-TEST(KernelThreads, I420ToRgb555WithoutALock) { ConvertOnEightThreads(Input::I420, {{Input::I420, Output::Rgb555}}); }
+class KernelThreads : public ::testing::TestWithParam<Kernel> {};
 
-TEST(KernelThreads, Yuy2ToRgb24WithoutALock) { ConvertOnEightThreads(Input::Yuy2, {{Input::Yuy2, Output::Rgb24}}); }
+TEST_P(KernelThreads, EightThreadsGiveWhatOneDoes) { ConvertOnEightThreads(GetParam().key.input, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Table, KernelThreads, ::testing::ValuesIn(EveryPixelKernel()), [](const auto& info) {
+    return std::string(zodazi::NameOf(info.param.key.input)) + "_" + zodazi::NameOf(info.param.key.output);
+});
 
 }  // namespace
 }  // namespace kernel_test
