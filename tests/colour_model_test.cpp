@@ -1,6 +1,7 @@
 // The colour transform itself: the constant table, every (Y, U, V) through
-// every row variant against the reference formula, and the hand-worked values
-// and YUY2 groups through the converters at every variant level.
+// every converter of every input layout of the table at each variant level
+// against the reference formula, and the hand-worked values and YUY2 groups
+// through the converters at every variant level.
 #include <gtest/gtest.h>
 
 #include <algorithm>

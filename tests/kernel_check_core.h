@@ -1,8 +1,9 @@
 // The kernel checker, free of any test framework, so that the native test
 // (check_kernels.cpp) and the Windows program (wine/kernel_check.cpp) run
 // the same checks on the rows as each toolchain built them: every
-// row-kernel converter at one level against the scalar level, byte for
-// byte, on seeded random frames mixed with extreme values, for every even
+// row-kernel converter at one level against the scalar level, and the
+// scalar level's frame walk against the reference's own, byte for byte, on
+// seeded random frames mixed with extreme values, for every even
 // width through two of the widest SIMD steps and widths where long bodies,
 // streaming and odd tails meet, in buffers that fault or tell on any access
 // outside the frame. ZODAZI_CHECK_SEED=<n> replays another seed.
