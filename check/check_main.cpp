@@ -164,8 +164,9 @@ std::string DecodeCell(InputLayout input, zodazi::OutputLayout output, HIC codec
         const std::string fault = check::CheckConversion(codec, conversion);
         if (!fault.empty()) {
             wrong = true;
-            faults.push_back(std::string("  ") + zodazi::NameOf(input) + " -> " + zodazi::NameOf(output) + " " +
-                             OrientationText(conversion.orientation) + ": " + fault);
+            const std::string orientation = OrientationText(conversion.orientation);
+            faults.push_back(std::string("  ") + zodazi::NameOf(input) + " -> " + zodazi::NameOf(output) +
+                             (orientation.empty() ? "" : " " + orientation) + ": " + fault);
             continue;
         }
         char speed[32];
