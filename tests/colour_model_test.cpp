@@ -154,7 +154,8 @@ TEST_P(ColourSweep, EveryTripleThroughEveryConverter) {
     std::vector<std::uint8_t> output(outputBytes);
     for (int u = 0; u < 256; ++u) {
         for (int v = 0; v < 256; ++v) {
-            for (SweepFrame& frame : frames) frame.SetChroma(static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(v));
+            for (SweepFrame& frame : frames)
+                frame.SetChroma(static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(v));
             const SweepRow expected = ExpectedSweepRow(u, v);
             for (Variant& variant : variants) {
                 if (variant.failed) continue;
@@ -365,8 +366,8 @@ TEST(ColourModel, WorkedValuesInEveryLayout) {
                 case Output::Yuy2: ADD_FAILURE() << "the copy among the pixel converters"; continue;
             }
             const int pixelBytes = reference::PixelBytes(converter.output);
-            const std::vector<std::uint8_t> source =
-                reference::FrameOf(converter.input, Width, Rows, [&](int, int) { return reference::Yuv{c.y, c.u, c.v}; });
+            const std::vector<std::uint8_t> source = reference::FrameOf(
+                converter.input, Width, Rows, [&](int, int) { return reference::Yuv{c.y, c.u, c.v}; });
             AtEveryLevel(converter, source, Width, Rows,
                          [&](CpuLevel level, const std::vector<std::uint8_t>& output) {
                              for (std::size_t at = 0; at < output.size(); at += pixelBytes) {

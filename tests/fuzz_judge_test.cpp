@@ -81,7 +81,8 @@ TEST(FuzzJudge, SizesAndShortFramesAsTheTable) {
             output.biBitCount = row->bitCount;
             output.biSizeImage = 0;
             const LRESULT answer = fuzz::FrameAnswer(&source, &output, {}, {true, true}, nullptr);
-            EXPECT_EQ(answer == ICERR_BADFORMAT, format.readsWholeFrame) << width << "x" << height << " answers " << answer;
+            EXPECT_EQ(answer == ICERR_BADFORMAT, format.readsWholeFrame)
+                << width << "x" << height << " answers " << answer;
         }
     }
 }

@@ -171,14 +171,7 @@ std::vector<LevelCase> LevelCasesOf(Input input) {
     return cases;
 }
 
-std::vector<LevelCase> EveryLevelCase() {
-    std::vector<LevelCase> cases;
-    for (const zodazi::InputFormat& input : zodazi::InputFormats) {
-        const std::vector<LevelCase> ofInput = LevelCasesOf(input.layout);
-        cases.insert(cases.end(), ofInput.begin(), ofInput.end());
-    }
-    return cases;
-}
+std::vector<LevelCase> EveryLevelCase() { return OfEveryInput(LevelCasesOf); }
 
 std::vector<LevelCase> SourceAmountCases() {
     std::vector<LevelCase> cases;

@@ -77,22 +77,13 @@ void ConvertOnEightThreads(Input input, const Kernel& kernel) {
     }
 }
 
-// Every pixel kernel of the table, the one under the conversion lock among
-// them.
-std::vector<Kernel> EveryPixelKernel() {
-    std::vector<Kernel> kernels;
-    for (const zodazi::InputFormat& input : zodazi::InputFormats) {
-        const std::vector<Kernel> ofInput = PixelKernelsOf(input.layout);
-        kernels.insert(kernels.end(), ofInput.begin(), ofInput.end());
-    }
-    return kernels;
-}
-
 class KernelThreads : public ::testing::TestWithParam<Kernel> {};
 
 TEST_P(KernelThreads, EightThreadsGiveWhatOneDoes) { ConvertOnEightThreads(GetParam().key.input, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Table, KernelThreads, ::testing::ValuesIn(EveryPixelKernel()), [](const auto& info) {
+// Every pixel kernel of the table, the one under the conversion lock among
+// them.
+INSTANTIATE_TEST_SUITE_P(Table, KernelThreads, ::testing::ValuesIn(OfEveryInput(PixelKernelsOf)), [](const auto& info) {
     return std::string(zodazi::NameOf(info.param.key.input)) + "_" + zodazi::NameOf(info.param.key.output);
 });
 
