@@ -1,15 +1,18 @@
 // zodazi-check: tells a user, with nothing to install, whether the zodazi
 // video decompressor is installed for programs of this program's
 // architecture and works on this processor. It asks the compression manager
-// for a YUY2 and an I420 decompressor the two ways programs do (ICLocate by
-// format, ICOpen by the FOURCC handler) and says which driver answers and,
-// where zodazi replaced another, which one uninstalling gives back; decodes
-// built-in frames into every output through zodazi and compares them byte
-// for byte; and prints the row level this processor gets and the frames per
-// second at 1920x1080. The report fits the 80x25 console a double-click
-// opens, its verdict last; /list first lists every installed decompressor.
+// for a decompressor of each input layout the two ways programs do
+// (ICLocate by format, ICOpen by the FOURCC handler) and says which driver
+// answers and, where zodazi replaced another, which one uninstalling gives
+// back; decodes built-in frames of every conversion through zodazi and
+// compares them byte for byte; and prints the row level this processor gets
+// and the frames per second at 1920x1080. The report fits the 80x25 console
+// a double-click opens, its verdict last, with room for the layouts the
+// table may gain: an input takes a line or two and a column of the decoded
+// frames' table, an output a row of it. /list first lists every installed
+// decompressor.
 //
-// Exit code 0 only when zodazi answers both ways for both inputs and every
+// Exit code 0 only when zodazi answers both ways for every input and every
 // frame is right; 1 otherwise; 2 for a command line it does not know.
 #include <cstdio>
 #include <string>
@@ -48,16 +51,19 @@ void ListDecompressors() {
     check::PrintLine("");
 }
 
-// Who answers one way of asking; true when it is zodazi. `nobody` says why
-// nothing answered.
+// Who answered one way of asking; `nobody` says why nothing answered.
+std::string Who(HIC codec, const std::string& nobody) {
+    if (!codec) return nobody;
+    return check::IsZodazi(codec) ? "zodazi, " + check::NameOf(codec) : "another decompressor: " + check::NameOf(codec);
+}
+
+// Prints who answers one way, or both ways, of asking; true when it is
+// zodazi.
 bool Report(const std::string& way, HIC codec, const std::string& nobody) {
-    const bool zodazi = codec && check::IsZodazi(codec);
-    const std::string who = !codec ? nobody : zodazi ? "zodazi, " + check::NameOf(codec)
-                                                     : "another decompressor: " + check::NameOf(codec);
     char line[512];
-    std::snprintf(line, sizeof line, "  %-30s %s", way.c_str(), who.c_str());
+    std::snprintf(line, sizeof line, "  %-30s %s", way.c_str(), Who(codec, nobody).c_str());
     check::PrintLine(line);
-    return zodazi;
+    return codec && check::IsZodazi(codec);
 }
 
 // The input's registration in this program's registry view.
@@ -109,9 +115,17 @@ Answers Ask(const zodazi::InputFormat& format) {
     answers.located = ICLocate(ICTYPE_VIDEO, 0, &in, &out, ICMODE_DECOMPRESS);
     answers.opened = ICOpen(ICTYPE_VIDEO, in.biCompression, ICMODE_DECOMPRESS);
     const setup::InputRegistration registration = RegistrationOf(format);
-    const bool located = Report(name + ", by ICLocate:", answers.located, "nothing");
-    const bool opened =
-        Report(name + ", by ICOpen of vidc." + name + ":", answers.opened, WhyNothingOpens(format, registration));
+    const std::string byLocate = name + ", by ICLocate", byOpen = "ICOpen of vidc." + name;
+    const std::string nobodyOpens = WhyNothingOpens(format, registration);
+    bool located = false, opened = false;
+    // One line when both ways find the same: the usual report, whether
+    // zodazi is installed or not.
+    if (Who(answers.located, "nothing") == Who(answers.opened, nobodyOpens)) {
+        located = opened = Report(byLocate + " and ICOpen:", answers.located, "nothing");
+    } else {
+        located = Report(byLocate + ":", answers.located, "nothing");
+        opened = Report(name + ", by " + byOpen + ":", answers.opened, nobodyOpens);
+    }
     ReportReplaced(format, registration);
     answers.bothZodazi = located && opened;
     answers.another = (answers.located && !located) || (answers.opened && !opened);
@@ -120,46 +134,78 @@ Answers Ask(const zodazi::InputFormat& format) {
 
 const char* OrientationText(zodazi::Orientation orientation) {
     switch (orientation) {
-        case zodazi::Orientation::BottomUp: return "bottom-up ";
-        case zodazi::Orientation::TopDown: return "top-down ";
+        case zodazi::Orientation::BottomUp: return "bottom-up";
+        case zodazi::Orientation::TopDown: return "top-down";
         case zodazi::Orientation::Either: return "";
     }
     return "";
 }
 
-// Every conversion of the input, checked and then timed: one line for each
-// output, its orientations side by side.
-bool DecodeBuiltInFrames(InputLayout input, HIC codec) {
-    bool right = true;
-    std::vector<bool> reported(zodazi::ConversionCount, false);
-    for (std::size_t i = 0; i < zodazi::ConversionCount; ++i) {
-        const zodazi::Conversion& first = zodazi::Conversions[i];
-        if (first.input != input || !client::ServedWithoutQuirk(first) || reported[i]) continue;
-        std::string results, faults;
-        for (std::size_t j = i; j < zodazi::ConversionCount; ++j) {
-            const zodazi::Conversion& conversion = zodazi::Conversions[j];
-            if (conversion.input != input || conversion.output != first.output ||
-                !client::ServedWithoutQuirk(conversion))
-                continue;
-            reported[j] = true;
-            const std::string fault = check::CheckConversion(codec, conversion);
-            if (!fault.empty()) {
-                faults += std::string(" ") + OrientationText(conversion.orientation) + fault;
-                continue;
-            }
-            char speed[64];
-            std::snprintf(speed, sizeof speed, "  %s%5.0f fps", OrientationText(conversion.orientation),
-                          check::FramesPerSecond(codec, conversion, TimedSize));
-            results += speed;
+// A column of the decoded frames' table: "ok" and the frames per second of
+// each orientation, bottom-up first, fit it with a space to spare.
+constexpr int CellWidth = 16;
+constexpr int OutputNameWidth = 8;
+
+std::string Padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+// The conversions of `input` into `output`, checked and then timed: the
+// cell of the table that says so, and a line for each fault for below it.
+std::string DecodeCell(InputLayout input, zodazi::OutputLayout output, HIC codec, std::vector<std::string>& faults) {
+    std::string speeds;
+    bool any = false, wrong = false;
+    for (const zodazi::Conversion& conversion : zodazi::Conversions) {
+        if (conversion.input != input || conversion.output != output || !client::ServedWithoutQuirk(conversion))
+            continue;
+        any = true;
+        if (!codec) continue;
+        const std::string fault = check::CheckConversion(codec, conversion);
+        if (!fault.empty()) {
+            wrong = true;
+            const std::string orientation = OrientationText(conversion.orientation);
+            faults.push_back(std::string("  ") + zodazi::NameOf(input) + " -> " + zodazi::NameOf(output) +
+                             (orientation.empty() ? "" : " " + orientation) + ": " + fault);
+            continue;
         }
-        char line[512];
-        const std::string name = std::string(zodazi::FormatOf(input).name) + " -> " + zodazi::NameOf(first.output);
-        std::snprintf(line, sizeof line, "  %-16s %s", name.c_str(),
-                      faults.empty() ? ("right" + results).c_str() : ("WRONG" + faults).c_str());
-        check::PrintLine(line);
-        right = faults.empty() && right;
+        char speed[32];
+        std::snprintf(speed, sizeof speed, "%s%.0f", speeds.empty() ? "" : "/",
+                      check::FramesPerSecond(codec, conversion, TimedSize));
+        speeds += speed;
     }
-    return right;
+    if (!any) return "-";
+    if (!codec) return "not decoded";
+    return wrong ? "WRONG" : "ok " + speeds;
+}
+
+// Every conversion of the table through zodazi: a row for each output, a
+// column for each input, "ok" where its frames decoded right, the faults
+// below. `codecs` is by input layout,
+// null where zodazi does not answer.
+bool DecodeBuiltInFrames(const std::vector<HIC>& codecs) {
+    std::vector<std::string> notes;
+    for (std::size_t i = 0; i < codecs.size(); ++i)
+        if (!codecs[i])
+            notes.push_back(std::string("  ") + zodazi::InputFormats[i].name +
+                            ": nothing decoded, zodazi does not answer for it");
+    // With no input to decode, the table would say nothing but that.
+    if (notes.size() == codecs.size()) {
+        for (const std::string& note : notes) check::PrintLine(note);
+        return false;
+    }
+    std::string heading = Padded("", 2 + OutputNameWidth);
+    for (const zodazi::InputFormat& input : zodazi::InputFormats) heading += Padded(input.name, CellWidth);
+    check::PrintLine(heading.substr(0, heading.find_last_not_of(' ') + 1));
+    for (const zodazi::OutputFormat& output : zodazi::OutputFormats) {
+        std::string line = "  " + Padded(output.name, OutputNameWidth);
+        for (const zodazi::InputFormat& input : zodazi::InputFormats)
+            line += Padded(DecodeCell(input.layout, output.layout, codecs[zodazi::LayoutIndex(input.layout)], notes),
+                           CellWidth);
+        check::PrintLine(line.substr(0, line.find_last_not_of(' ') + 1));
+    }
+    for (const std::string& note : notes) check::PrintLine(note);
+    return notes.empty();
 }
 
 // Started from Explorer the console closes with the program: keep it open
@@ -197,17 +243,10 @@ int Check(bool list) {
                      " (whether or not zodazi is installed)");
     check::PrintLine("");
 
-    bool right = true;
-    check::PrintLine("Built-in frames decoded by zodazi, compared byte for byte; fps at 1920x1080:");
-    for (std::size_t i = 0; i < answers.size(); ++i) {
-        const zodazi::InputFormat& format = zodazi::InputFormats[i];
-        if (HIC codec = answers[i].Zodazi()) {
-            right = DecodeBuiltInFrames(format.layout, codec) && right;
-        } else {
-            check::PrintLine(std::string("  ") + format.name + ": nothing decoded, zodazi does not answer for it");
-            right = false;
-        }
-    }
+    check::PrintLine("Built-in frames by zodazi, byte for byte; fps at 1920x1080 bottom-up/top-down:");
+    std::vector<HIC> codecs;
+    for (const Answers& answer : answers) codecs.push_back(answer.Zodazi());
+    const bool right = DecodeBuiltInFrames(codecs);
     for (const Answers& answer : answers) {
         if (answer.located) ICClose(answer.located);
         if (answer.opened) ICClose(answer.opened);

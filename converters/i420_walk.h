@@ -1,4 +1,5 @@
-// The frame walk the two I420 converters share, and the record it reads.
+// The frame walk of the I420 converters, whatever their output, and the
+// record it reads.
 #pragma once
 
 #include <cstddef>

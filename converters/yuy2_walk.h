@@ -1,4 +1,4 @@
-// The frame walk the three YUY2 converters share.
+// The frame walk of the YUY2 converters, whatever their output.
 #pragma once
 
 #include <cstdint>

@@ -24,13 +24,14 @@ void SetOperation(std::size_t index, const char* name) {
 
 std::size_t OperationIndex() { return operationIndex; }
 
-void Fail(const char* what) {
-    std::fprintf(stderr, "fuzz check failed in operation %zu (%s): %s\n", operationIndex, operationName, what);
+void Fail(const char* what, const char* file, int line) {
+    std::fprintf(stderr, "fuzz check failed in operation %zu (%s) at %s:%d: %s\n", operationIndex, operationName,
+                 file, line, what);
     std::abort();
 }
 
-void Require(bool ok, const char* what) {
-    if (!ok) Fail(what);
+void Require(bool ok, const char* what, const char* file, int line) {
+    if (!ok) Fail(what, file, line);
 }
 
 Answer Send(DWORD_PTR id, UINT message, LPARAM lParam1, LPARAM lParam2) {

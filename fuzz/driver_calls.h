@@ -22,9 +22,10 @@ constexpr LRESULT UntouchedError = 0x0BADF00D;
 void SetOperation(std::size_t index, const char* name);
 std::size_t OperationIndex();
 
-// Prints what failed in which operation and aborts.
-[[noreturn]] void Fail(const char* what);
-void Require(bool ok, const char* what);
+// Prints what failed in which operation, and the file and line of the check,
+// and aborts.
+[[noreturn]] void Fail(const char* what, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+void Require(bool ok, const char* what, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 struct Answer {
     LRESULT value;

@@ -12,8 +12,8 @@ constexpr DWORD Yuy2 = 0x32595559;  // "YUY2"
 constexpr DWORD I420 = 0x30323449;  // "I420"
 
 constexpr InputLimits Inputs[] = {
-    {Yuy2, 16, 1, INT32_MAX, INT32_MAX},
-    {I420, 12, 2, 32760, 32766},
+    {Yuy2, 16, 2, 1, INT32_MAX, INT32_MAX, false},
+    {I420, 12, 2, 2, 32760, 32766, true},
 };
 
 constexpr AcceptedPair AcceptedPairs[] = {
@@ -39,8 +39,8 @@ bool FitsLong(std::int64_t value) { return value >= INT32_MIN && value <= INT32_
 
 // `rows` as the header gives it: a negative count is no frame.
 bool Served(const InputLimits& limits, std::int64_t width, std::int64_t rows) {
-    return width > 0 && width % 2 == 0 && rows > 0 && rows % limits.heightMultiple == 0 && width <= limits.maxWidth &&
-           rows <= limits.maxRows;
+    return width > 0 && width % limits.widthMultiple == 0 && rows > 0 && rows % limits.heightMultiple == 0 &&
+           width <= limits.maxWidth && rows <= limits.maxRows;
 }
 
 // A bitmap row of an even width: its pixels' bytes rounded up to a multiple
@@ -88,13 +88,16 @@ std::int64_t PixelCount(const BITMAPINFOHEADER& header) {
     return std::min(std::int64_t{header.biWidth} * Abs(header.biHeight), Bound);
 }
 
-// An I420 frame reads its whole frame: a nonzero biSizeImage short of it
-// names a buffer too short.
-bool I420FrameShort(const BITMAPINFOHEADER& source) {
-    if (source.biCompression != I420 || source.biSizeImage == 0) return false;
+// A layout whose walk reads its whole frame: a nonzero biSizeImage short of
+// it names a buffer too short.
+bool WholeFrameShort(const BITMAPINFOHEADER& source) {
+    const InputLimits* limits = LimitsOf(source.biCompression);
+    if (!limits || !limits->readsWholeFrame || source.biSizeImage == 0) return false;
     const std::int64_t pixels = std::int64_t{source.biWidth} * Abs(source.biHeight);
-    // A frame of 2^33 pixels or more outgrows any 32-bit biSizeImage.
-    return pixels > 0 && (pixels >= std::int64_t{1} << 33 || source.biSizeImage < pixels * 3 / 2);
+    // A frame of 2^35 pixels or more outgrows any 32-bit biSizeImage at a
+    // bit a pixel or more.
+    return pixels > 0 &&
+           (pixels >= std::int64_t{1} << 35 || source.biSizeImage < pixels * limits->bitsPerPixel / 8);
 }
 
 // A header of a layout the driver reads.
@@ -145,7 +148,7 @@ LRESULT BeginAnswer(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* dest
 LRESULT FrameAnswer(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination, const Rectangles& r,
                     PixelsHandedOver pixels, const Begun* begun) {
     if (!source || !pixels.source || !pixels.destination) return ICERR_BADPARAM;
-    if (!HoldsRecord(*source) || I420FrameShort(*source)) return ICERR_BADFORMAT;
+    if (!HoldsRecord(*source) || WholeFrameShort(*source)) return ICERR_BADFORMAT;
     if (!begun) return BeginAnswer(source, destination, r);
     // A frame whose own headers the query takes as a pair is converted by
     // them, in a sequence too.

@@ -32,15 +32,19 @@ struct PixelsHandedOver {
     bool destination;
 };
 
-// The input layouts and the frames the driver serves of each: positive even
-// widths and positive heights; I420 heights even too, and no larger than its
-// walk's 16-bit sizes hold.
+// The input layouts and the frames the driver serves of each: positive
+// widths and heights of the multiples its chroma blocks span, no larger than
+// its walk holds (I420's 16-bit sizes); and whether its walk reads the whole
+// frame, so that a source size short of it is refused (I420), or only what
+// the source size says (YUY2).
 struct InputLimits {
     DWORD compression;
     int bitsPerPixel;
+    int widthMultiple;
     int heightMultiple;
     std::int64_t maxWidth;
     std::int64_t maxRows;
+    bool readsWholeFrame;
 };
 
 // An output header each input converts into.
@@ -72,7 +76,7 @@ LRESULT BeginAnswer(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* dest
 LRESULT FrameAnswer(const BITMAPINFOHEADER* source, const BITMAPINFOHEADER* destination, const Rectangles& rectangles,
                     PixelsHandedOver pixels, const Begun* begun);
 
-// The frame bytes a header describes: a YUY2 or I420 source frame, an output
+// The frame bytes a header describes: a source frame of its layout, an output
 // image of bitmap rows padded to 4 bytes; 0 for a header that describes none.
 std::int64_t SourceFrameBytes(const BITMAPINFOHEADER* source);
 std::int64_t OutputImageBytes(const BITMAPINFOHEADER* destination);

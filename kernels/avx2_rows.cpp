@@ -87,8 +87,10 @@ struct Level {
                                                                const Constants& k) {
         if constexpr (Output == OutputLayout::Rgb24) {
             Yuy2Bgr24Step<Stores>(source, out, k);
-        } else {
+        } else if constexpr (PackedWords(Output)) {
             Yuy2Rgb16Step<Output, Stores>(source, out, k);
+        } else {
+            static_assert(NoStoreFor<Output>, "avx2 Yuy2Step: a store for this output layout");
         }
     }
 
@@ -105,10 +107,12 @@ struct Level {
         const ChannelBytes bytes = I420BytesOf<HalvesFor<Output>>(luma, chroma, k);
         if constexpr (Output == OutputLayout::Rgb24) {
             StoreBgr24<Stores, ByteOrder::Pairs>(bytes.blue, bytes.green, bytes.red, out);
-        } else {
+        } else if constexpr (PackedWords(Output)) {
             const WordHalves words = WordsInPixelOrder(simd::Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red));
             Put32<Stores>(out, words.first);
             Put32<Stores>(out + 32, words.second);
+        } else {
+            static_assert(NoStoreFor<Output>, "avx2 I420RowStep: a store for this output layout");
         }
     }
 

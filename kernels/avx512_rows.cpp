@@ -26,8 +26,10 @@ inline __attribute__((always_inline)) void StorePixels(const ChannelBytes& bytes
                                                        const ColourConstants& k) {
     if constexpr (Output == OutputLayout::Rgb24) {
         StoreBgr24<Stores, TablesAtUse>(bytes, out, k);
-    } else {
+    } else if constexpr (PackedWords(Output)) {
         StoreWords<Stores, TablesAtUse>(simd::Rgb16Bytes<Output>(bytes.blue, bytes.green, bytes.red), out);
+    } else {
+        static_assert(NoStoreFor<Output>, "avx512 StorePixels: a store for this output layout");
     }
 }
 

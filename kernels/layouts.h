@@ -38,6 +38,9 @@ struct InputFormat {
     // shorter source must be refused; otherwise the walk converts the whole
     // rows a short source holds.
     bool readsWholeFrame;
+    // ffmpeg's name of the pixel format, which the test movies and the
+    // demo's are written in.
+    const char* ffmpegName;
 
     // `rows` is the absolute height.
     constexpr bool Serves(std::int64_t width, std::int64_t rows) const {
@@ -53,8 +56,8 @@ struct InputFormat {
 
 // By InputLayout.
 inline constexpr InputFormat InputFormats[] = {
-    {InputLayout::Yuy2, FourccYuy2, "YUY2", 16, 2, 1, INT32_MAX, INT32_MAX, false},
-    {InputLayout::I420, FourccI420, "I420", 12, 2, 2, 32760, 32766, true},
+    {InputLayout::Yuy2, FourccYuy2, "YUY2", 16, 2, 1, INT32_MAX, INT32_MAX, false, "yuyv422"},
+    {InputLayout::I420, FourccI420, "I420", 12, 2, 2, 32760, 32766, true, "yuv420p"},
 };
 
 // An output layout: its name, the bytes a pixel takes, and the FOURCC of

@@ -11,8 +11,8 @@
 
 namespace zodazi {
 
-// One YUY2 row of `width` pixels (even, at least 2) into packed output:
-// 3 bytes a pixel for RGB24, 2 for the 16-bit layouts.
+// One YUY2 row of `width` pixels (even, at least 2) into packed output of
+// the bytes a pixel of its layout takes.
 typedef void (*Yuy2RowFn)(const std::uint8_t* source, std::uint8_t* destination, int width);
 
 // Two I420 rows of `width` pixels (even, at least 2) that share one chroma
@@ -41,6 +41,11 @@ struct InputRows<InputLayout::I420> {
 // have no branch for, so that it does not build.
 template <InputLayout Input>
 inline constexpr bool NoRowsFor = false;
+
+// False for every layout: what a level's step asserts of an output layout
+// it has no store for, so that the error names that step.
+template <OutputLayout Output>
+inline constexpr bool NoStoreFor = false;
 
 // The function a row kernel from `Input` into `Output` is.
 template <InputLayout Input, OutputLayout Output>

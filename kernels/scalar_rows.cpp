@@ -12,7 +12,9 @@ namespace {
 
 // A pixel of an RGB output; an output without one has no scalar rows.
 template <OutputLayout Output>
-void StorePixel(int luma, const ChromaTerms& terms, std::uint8_t* out) = delete;
+void StorePixel(int, const ChromaTerms&, std::uint8_t*) {
+    static_assert(NoStoreFor<Output>, "scalar StorePixel: a store for this output layout");
+}
 
 template <>
 inline void StorePixel<OutputLayout::Rgb24>(int luma, const ChromaTerms& terms, std::uint8_t* out) {

@@ -17,12 +17,13 @@ inline __attribute__((always_inline)) void StorePixels(const LumaLanes& luma, co
                                                        std::uint8_t* out) {
     if constexpr (Output == OutputLayout::Rgb24) {
         StoreBgr24Sixteen<Stores>(InterleaveBgr24(luma, chroma), out);
-    } else {
-        static_assert(PackedWords(Output), "only RGB555 and RGB565 are packed into 16-bit words");
+    } else if constexpr (PackedWords(Output)) {
         const ChannelBytes bytes = ClampChannels(luma, chroma);
         const Rgb16Words words = Output == OutputLayout::Rgb555 ? PackRgb555Words(bytes) : PackRgb565Words(bytes);
         Store16(out, words.first);
         Store16(out + 16, words.second);
+    } else {
+        static_assert(NoStoreFor<Output>, "sse2 StorePixels: a store for this output layout");
     }
 }
 

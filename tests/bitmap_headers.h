@@ -2,6 +2,7 @@
 // no test framework, so that the fuzz replay can build them too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "converters/conversion_table.h"
@@ -43,6 +44,26 @@ inline BITMAPINFOHEADER Source(zodazi::InputLayout layout, LONG width, LONG heig
 
 inline BITMAPINFOHEADER Rgb(LONG width, LONG height, WORD bitCount) {
     return Header(BI_RGB, width, height, bitCount);
+}
+
+// An otherwise sound output header that no row converts `input` into, asked
+// of the table so that a layout it gains never turns a test's refused
+// example into an accepted one. No row writes pixels of no bits.
+inline BITMAPINFOHEADER RefusedOutput(zodazi::InputLayout input, LONG width, LONG height) {
+    for (const WORD bitCount : {32, 24, 16, 8})
+        for (const DWORD compression : {DWORD{BI_RGB}, DWORD{BI_BITFIELDS}})
+            if (!zodazi::PairConverted(input, compression, bitCount))
+                return Header(compression, width, height, bitCount);
+    return Header(BI_RGB, width, height, 0);
+}
+
+// The bytes of the frame `output` asks `input` to be converted into, from
+// the row that serves it (0 for a pair no row converts).
+inline std::size_t OutputFrameBytes(zodazi::InputLayout input, const BITMAPINFOHEADER& output) {
+    const zodazi::Conversion* row = zodazi::FindConversion(input, output.biCompression, output.biBitCount, false,
+                                                           output.biHeight > 0);
+    const std::int32_t rows = output.biHeight < 0 ? -output.biHeight : output.biHeight;
+    return row ? row->FrameBytes(output.biWidth, rows) : 0;
 }
 
 }  // namespace driver_test

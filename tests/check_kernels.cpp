@@ -31,26 +31,16 @@ TEST_P(CheckKernels, EveryVariantMatchesScalarInBounds) {
     EXPECT_EQ(CheckInBounds(GetParam()), "");
 }
 
-// Every input layout of the table.
-std::vector<LevelCase> EveryLevelCase() {
-    std::vector<LevelCase> cases;
-    for (const zodazi::InputFormat& input : zodazi::InputFormats) {
-        const std::vector<LevelCase> ofInput = LevelCasesOf(input.layout);
-        cases.insert(cases.end(), ofInput.begin(), ofInput.end());
-    }
-    return cases;
-}
-
 INSTANTIATE_TEST_SUITE_P(Table, CheckKernels, ::testing::ValuesIn(EveryLevelCase()), CaseName);
 
-class Yuy2SourceAmount : public ::testing::TestWithParam<LevelCase> {};
+class SourceAmount : public ::testing::TestWithParam<LevelCase> {};
 
-TEST_P(Yuy2SourceAmount, ReadsNoMoreThanTheAmount) {
+TEST_P(SourceAmount, ReadsNoMoreThanTheAmount) {
     SKIP_UNLESS_CHECKED(GetParam());
-    EXPECT_EQ(CheckYuy2SourceAmounts(GetParam()), "");
+    EXPECT_EQ(CheckSourceAmounts(GetParam()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Yuy2, Yuy2SourceAmount, ::testing::ValuesIn(LevelCasesOf(Input::Yuy2)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Table, SourceAmount, ::testing::ValuesIn(SourceAmountCases()), CaseName);
 
 class Yuy2Copy : public ::testing::TestWithParam<LevelParam> {};
 

@@ -1,8 +1,10 @@
 // The colour transform itself: the constant table, every (Y, U, V) through
-// every row variant against the reference formula, and the hand-worked values
-// and YUY2 groups through the converters at every variant level.
+// every converter of every input layout of the table at each variant level
+// against the reference formula, and the hand-worked values and YUY2 groups
+// through the converters at every variant level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -23,9 +25,16 @@ namespace {
 
 constexpr int SweepWidth = 256;
 
+// The most bytes a pixel of any output layout takes.
+constexpr int WidestPixel() {
+    int widest = 0;
+    for (const zodazi::OutputFormat& format : zodazi::OutputFormats) widest = std::max(widest, format.pixelBytes);
+    return widest;
+}
+
 // The 256 luma values of one (U, V) in each output layout.
 struct SweepRow {
-    std::uint8_t bytes[std::size(zodazi::OutputFormats)][SweepWidth * 3];  // by Output
+    std::uint8_t bytes[std::size(zodazi::OutputFormats)][SweepWidth * WidestPixel()];  // by Output
 };
 
 SweepRow ExpectedSweepRow(int u, int v) {
@@ -50,117 +59,109 @@ std::string PixelFailure(const char* kernel, CpuLevel level, int y, int u, int v
     return text.str();
 }
 
-// The first pixel of a sweep row that differs, or -1.
-int FirstDifferentPixel(const std::uint8_t* expected, const std::uint8_t* actual, Output output) {
-    const int pixelBytes = reference::PixelBytes(output);
-    if (std::memcmp(expected, actual, static_cast<std::size_t>(SweepWidth) * pixelBytes) == 0) return -1;
-    int x = 0;
-    while (std::memcmp(expected + x * pixelBytes, actual + x * pixelBytes, pixelBytes) == 0) ++x;
-    return x;
-}
+// Picture row `row` of a sweep frame starts its luma ramp this far along, so
+// that the rows sharing a chroma sample differ in every pixel.
+int LumaOf(int x, int row) { return (x + 128 * row) % SweepWidth; }
 
-// A row variant of one kernel at one level; after its first failure it is
-// passed over, so that a broken variant reports once.
-template <typename RowFn>
-struct Variant {
-    const char* kernel;
-    CpuLevel level;
-    RowFn row;
-    Output output;
-    bool failed = false;
+// One input layout's sweep frame: SweepWidth pixels by the rows one chroma
+// sample spans down, the luma ramp in each row, and where its chroma samples
+// lie, to be given each (U, V) in turn.
+struct SweepFrame {
+    int rows;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::size_t> cb, cr;
 
-    // Reports the first pixel of a sweep row that differs; true when one did.
-    bool ReportDifference(const std::uint8_t* expected, const std::uint8_t* actual, int u, int v,
-                          const char* where) const {
-        const int y = FirstDifferentPixel(expected, actual, output);
-        if (y < 0) return false;
-        const int at = y * reference::PixelBytes(output);
-        ADD_FAILURE() << PixelFailure(kernel, level, y, u, v, output, expected + at, actual + at) << where;
-        return true;
+    explicit SweepFrame(Input input) : rows(zodazi::FormatOf(input).chromaHeight) {
+        bytes = reference::FrameOf(input, SweepWidth, rows, [](int x, int row) {
+            return reference::Yuv{static_cast<std::uint8_t>(LumaOf(x, row)), 0, 0};
+        });
+        for (int x = 0; x < SweepWidth; x += zodazi::FormatOf(input).chromaWidth) {
+            const reference::Samples at = reference::SamplesAt(input, SweepWidth, rows, x, 0);
+            cb.push_back(at.u), cr.push_back(at.v);
+        }
+    }
+    void SetChroma(std::uint8_t u, std::uint8_t v) {
+        for (const std::size_t at : cb) bytes[at] = u;
+        for (const std::size_t at : cr) bytes[at] = v;
     }
 };
 
-// The variant of each of the input's pixel kernels at `level`, of those to
-// check there; when there is none, why.
-template <typename RowFn>
-std::vector<Variant<RowFn>> VariantsOf(CpuLevel level, Input input, std::vector<std::string>& names,
-                                       std::string& notChecked) {
-    std::vector<Variant<RowFn>> variants;
-    const std::vector<Kernel> kernels = PixelKernelsOf(input);
-    names.clear();
-    for (const Kernel& k : kernels) names.push_back(k.Name());
-    for (std::size_t i = 0; i < kernels.size(); ++i) {
-        notChecked = NotCheckedBecause(kernels[i], level);
-        if (notChecked.empty())
-            variants.push_back({names[i].c_str(), level, kernels[i].At<RowFn>(level), kernels[i].key.output});
+// A top-down converter at one level; after its first failure it is passed
+// over, so that a broken variant reports once.
+struct Variant {
+    Converter converter;
+    CpuLevel level;
+    bool failed = false;
+
+    // Converts `frame` and reports the first pixel that differs from
+    // `expected`, the sweep row of its output; true when one did.
+    bool Differs(const SweepFrame& frame, const std::uint8_t* expected, int u, int v,
+                 std::vector<std::uint8_t>& output) const {
+        ConvertAt(converter, level, frame.bytes.data(), output.data(), static_cast<std::int32_t>(frame.bytes.size()),
+                  SweepWidth, frame.rows);
+        const int pixelBytes = reference::PixelBytes(converter.output);
+        const std::size_t stride = reference::RowStride(SweepWidth, converter.output);
+        for (int row = 0; row < frame.rows; ++row) {
+            for (int x = 0; x < SweepWidth; ++x) {
+                const std::uint8_t* want = expected + LumaOf(x, row) * pixelBytes;
+                const std::uint8_t* got = output.data() + row * stride + static_cast<std::size_t>(x) * pixelBytes;
+                if (std::memcmp(want, got, static_cast<std::size_t>(pixelBytes)) == 0) continue;
+                ADD_FAILURE() << PixelFailure(converter.name, level, LumaOf(x, row), u, v, converter.output, want,
+                                              got)
+                              << " (picture row " << row << ")";
+                return true;
+            }
+        }
+        return false;
     }
-    if (!variants.empty()) notChecked.clear();
-    return variants;
-}
+};
 
 // One sweep per level, so that a level the processor does not run shows as
 // skipped.
 class ColourSweep : public ::testing::TestWithParam<LevelParam> {};
 
-#define SWEPT_VARIANTS(RowFn, input)                                                          \
-    const CpuLevel level = GetParam().level;                                                  \
-    std::vector<std::string> names;                                                           \
-    std::string notChecked;                                                                   \
-    auto variants = VariantsOf<RowFn>(level, input, names, notChecked);                       \
-    if (variants.empty()) GTEST_SKIP() << LevelName(level) << " not checked: " << notChecked
-
-// One YUY2 row per (U, V): luma 0 to 255, every pair carrying that U and V.
-TEST_P(ColourSweep, EveryTripleThroughEveryYuy2RowVariant) {
-    SWEPT_VARIANTS(zodazi::Yuy2RowFn, Input::Yuy2);
-
-    std::uint8_t source[SweepWidth * 2];
-    std::uint8_t actual[SweepWidth * 3];
-    for (int u = 0; u < 256; ++u) {
-        for (int v = 0; v < 256; ++v) {
-            for (int y = 0; y < SweepWidth; y += 2) {
-                const std::uint8_t pair[4] = {static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(u),
-                                              static_cast<std::uint8_t>(y + 1), static_cast<std::uint8_t>(v)};
-                std::memcpy(source + 2 * y, pair, sizeof(pair));
-            }
-            const SweepRow expected = ExpectedSweepRow(u, v);
-            for (auto& variant : variants) {
-                if (variant.failed) continue;
-                variant.row(source, actual, SweepWidth);
-                variant.failed =
-                    variant.ReportDifference(expected.bytes[static_cast<int>(variant.output)], actual, u, v, "");
-            }
+// Colours do not depend on the row order: the top-down converters serve.
+std::vector<Converter> TopDownConverters() {
+    std::vector<Converter> chosen;
+    for (const zodazi::InputFormat& input : zodazi::InputFormats) {
+        for (const Converter& converter : ConvertersOf(input.layout)) {
+            if (!converter.bottomUp) chosen.push_back(converter);
         }
     }
+    return chosen;
 }
 
-// One row pair per (U, V): the upper row luma 0 to 255, the lower 255 to 0,
-// every chroma sample that U and V.
-TEST_P(ColourSweep, EveryTripleThroughEveryI420RowVariant) {
-    SWEPT_VARIANTS(zodazi::I420RowPairFn, Input::I420);
-
-    std::uint8_t upperLuma[SweepWidth], lowerLuma[SweepWidth];
-    for (int x = 0; x < SweepWidth; ++x) {
-        upperLuma[x] = static_cast<std::uint8_t>(x);
-        lowerLuma[x] = static_cast<std::uint8_t>(SweepWidth - 1 - x);
+// Every input layout of the table, one frame per (U, V): luma 0 to 255
+// across each row, every chroma sample that U and V, through each converter
+// whose rows at this level are its own.
+TEST_P(ColourSweep, EveryTripleThroughEveryConverter) {
+    const CpuLevel level = GetParam().level;
+    std::vector<Variant> variants;
+    std::string notChecked;
+    for (const Converter& converter : TopDownConverters()) {
+        notChecked = NotCheckedBecause(converter.kernel, level);
+        if (notChecked.empty()) variants.push_back({converter, level});
     }
-    std::uint8_t cb[SweepWidth / 2], cr[SweepWidth / 2];
-    std::uint8_t upper[SweepWidth * 3], lower[SweepWidth * 3], reversed[SweepWidth * 3];
+    if (variants.empty()) GTEST_SKIP() << LevelName(level) << " not checked: " << notChecked;
+
+    std::vector<SweepFrame> frames;
+    for (const zodazi::InputFormat& input : zodazi::InputFormats) frames.emplace_back(input.layout);
+    std::size_t outputBytes = 0;
+    for (const Variant& variant : variants) {
+        const int rows = frames[zodazi::LayoutIndex(variant.converter.input)].rows;
+        outputBytes = std::max(outputBytes, reference::FrameBytes(SweepWidth, rows, variant.converter.output));
+    }
+    std::vector<std::uint8_t> output(outputBytes);
     for (int u = 0; u < 256; ++u) {
-        std::memset(cb, u, sizeof(cb));
         for (int v = 0; v < 256; ++v) {
-            std::memset(cr, v, sizeof(cr));
+            for (SweepFrame& frame : frames)
+                frame.SetChroma(static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(v));
             const SweepRow expected = ExpectedSweepRow(u, v);
-            for (auto& variant : variants) {
+            for (Variant& variant : variants) {
                 if (variant.failed) continue;
-                variant.row(upperLuma, lowerLuma, cb, cr, upper, lower, SweepWidth);
-                const int pixelBytes = reference::PixelBytes(variant.output);
-                const std::uint8_t* want = expected.bytes[static_cast<int>(variant.output)];
-                // Put the lower row back into luma order to compare it the same way.
-                for (int x = 0; x < SweepWidth; ++x) {
-                    std::memcpy(reversed + (SweepWidth - 1 - x) * pixelBytes, lower + x * pixelBytes, pixelBytes);
-                }
-                variant.failed = variant.ReportDifference(want, upper, u, v, " (upper row)") ||
-                                 variant.ReportDifference(want, reversed, u, v, " (lower row)");
+                const SweepFrame& frame = frames[zodazi::LayoutIndex(variant.converter.input)];
+                variant.failed =
+                    variant.Differs(frame, expected.bytes[static_cast<int>(variant.converter.output)], u, v, output);
             }
         }
     }
@@ -304,17 +305,6 @@ TEST(ColourModel, CoefficientTableHoldsTheModelsLanes) {
     }
 }
 
-// Colours do not depend on the row order: the top-down converters serve.
-std::vector<Converter> TopDownConverters() {
-    std::vector<Converter> chosen;
-    for (const zodazi::InputFormat& input : zodazi::InputFormats) {
-        for (const Converter& converter : ConvertersOf(input.layout)) {
-            if (!converter.bottomUp) chosen.push_back(converter);
-        }
-    }
-    return chosen;
-}
-
 // Runs `converter` at each of its variant levels on a frame of `width` x
 // `rows` and hands the output's pixels, rows without their padding, to
 // `check`.
@@ -332,28 +322,6 @@ void AtEveryLevel(const Converter& converter, const std::vector<std::uint8_t>& s
                           output.begin() + static_cast<std::ptrdiff_t>(row * stride + rowBytes));
         check(level, pixels);
     }
-}
-
-std::vector<std::uint8_t> UniformFrame(Input input, int width, int rows, std::uint8_t y, std::uint8_t u,
-                                       std::uint8_t v) {
-    const std::size_t pixels = static_cast<std::size_t>(width) * rows;
-    switch (input) {
-        case Input::I420: {
-            std::vector<std::uint8_t> frame(pixels * 3 / 2, y);
-            std::memset(frame.data() + pixels, u, pixels / 4);
-            std::memset(frame.data() + pixels + pixels / 4, v, pixels / 4);
-            return frame;
-        }
-        case Input::Yuy2: {
-            std::vector<std::uint8_t> frame(pixels * 2);
-            for (std::size_t i = 0; i < frame.size(); i += 4) {
-                frame[i] = y, frame[i + 1] = u, frame[i + 2] = y, frame[i + 3] = v;
-            }
-            return frame;
-        }
-    }
-    ADD_FAILURE() << "no uniform frame of this input layout";
-    return {};
 }
 
 TEST(ColourModel, WorkedValuesInEveryLayout) {
@@ -384,7 +352,7 @@ TEST(ColourModel, WorkedValuesInEveryLayout) {
         const reference::Rgb rgb = reference::PixelRgb(c.y, c.u, c.v);
         EXPECT_TRUE(rgb.r == c.r && rgb.g == c.g && rgb.b == c.b) << "reference at " << int{c.y};
         for (const Converter& converter : TopDownConverters()) {
-            std::array<std::uint8_t, 3> pixel{};
+            std::array<std::uint8_t, WidestPixel()> pixel{};
             const auto words = [&](std::uint16_t word) {
                 pixel = {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8), 0};
             };
@@ -398,7 +366,9 @@ TEST(ColourModel, WorkedValuesInEveryLayout) {
                 case Output::Yuy2: ADD_FAILURE() << "the copy among the pixel converters"; continue;
             }
             const int pixelBytes = reference::PixelBytes(converter.output);
-            AtEveryLevel(converter, UniformFrame(converter.input, Width, Rows, c.y, c.u, c.v), Width, Rows,
+            const std::vector<std::uint8_t> source = reference::FrameOf(
+                converter.input, Width, Rows, [&](int, int) { return reference::Yuv{c.y, c.u, c.v}; });
+            AtEveryLevel(converter, source, Width, Rows,
                          [&](CpuLevel level, const std::vector<std::uint8_t>& output) {
                              for (std::size_t at = 0; at < output.size(); at += pixelBytes) {
                                  if (std::memcmp(output.data() + at, pixel.data(), pixelBytes) == 0) continue;

@@ -66,7 +66,7 @@ bool OtherThreadConverts(std::chrono::seconds limit) {
         OpenInstance instance;
         BITMAPINFOHEADER input = I420(Width, Height), output = Rgb(Width, Height, 24);
         const std::vector<std::uint8_t> source = I420Frame(Width, Height, {235});
-        std::vector<std::uint8_t> pixels(Width * Height * 3);
+        std::vector<std::uint8_t> pixels(OutputFrameBytes(zodazi::InputLayout::I420, output));
         done->set_value(instance.Frame(&input, source.data(), &output, pixels.data()));
     }).detach();
     if (answer.wait_for(limit) != std::future_status::ready) return false;
@@ -104,7 +104,7 @@ TEST(FaultRecovery, CaughtFaultLeavesNoLockAndNoStateBehind) {
             const std::size_t frameBytes = input.biSizeImage;
             input.biSizeImage = 0;
             const GuardedPixels half(frameBytes / 2, 0x80);
-            std::vector<std::uint8_t> pixels(Width * Height * 3);
+            std::vector<std::uint8_t> pixels(OutputFrameBytes(c.layout, output));
             ASSERT_TRUE(FrameFaulted(instance, &input, half.data(), &output, pixels.data())) << name;
 
             EXPECT_TRUE(OtherThreadConverts(std::chrono::seconds(10))) << name;

@@ -56,8 +56,8 @@ FrameOutcome SendShortSourceFrame(const ShortSourceFrame& f, const std::string& 
     input.biSizeImage = f.sizeImage;
     GuardedHeader source(input);
     GuardedPixels sourceBits(f.sourceBytes, 0x80);
-    const LONG rows = f.output.biHeight < 0 ? -f.output.biHeight : f.output.biHeight;
-    GuardedPixels destination(static_cast<std::size_t>(rows) * f.output.biWidth * f.output.biBitCount / 8, Prefill);
+    GuardedPixels destination(OutputFrameBytes(zodazi::InputFormatOf(f.input.biCompression)->layout, f.output),
+                              Prefill);
     const FaultNote note(name);
     FrameOutcome outcome;
     outcome.answer =
@@ -99,33 +99,48 @@ TEST(FrameBounds, Yuy2ReadsNoMoreThanItsSourceSize) {
     }
 }
 
-// The I420 converters read the whole frame: a nonzero biSizeImage short of
-// it is refused before anything is read or written, and the instance keeps
-// its state.
-TEST(FrameBounds, I420FrameShorterThanItsSizeIsRefused) {
-    constexpr DWORD Frame = 320 * 240 * 3 / 2;
-    struct Case {
-        DWORD sizeImage;
-        std::size_t buffer;
-        LRESULT answer;
-    };
-    const Case cases[] = {
-        {Frame - 1, Frame - 1, ICERR_BADFORMAT}, {1, 1, ICERR_BADFORMAT},         {Frame / 2, Frame / 2, ICERR_BADFORMAT},
-        {0, Frame, ICERR_OK},                    {Frame, Frame, ICERR_OK},        {Frame + 1, Frame + 1, ICERR_OK},
-        {0xFFFFFFFFu, Frame, ICERR_OK},
-    };
-    for (const Case& c : cases) {
-        for (const bool active : {false, true}) {
-            for (const bool ex : {false, true}) {
-                const std::string name = Name(c.sizeImage, active, ex);
-                const FrameOutcome outcome =
-                    SendShortSourceFrame({I420(320, 240), Rgb(320, 240, 16), c.sizeImage, c.buffer, active, ex}, name);
-                EXPECT_EQ(outcome.answer, c.answer) << name;
-                EXPECT_EQ(AllAre(outcome.destination.data(), outcome.destination.size(), Prefill), c.answer != ICERR_OK) << name;
-                EXPECT_EQ(outcome.activeAfter, active ? 1 : 0) << name;
+// The converters of a layout that reads its whole frame (I420's) read it
+// whatever biSizeImage says: a nonzero biSizeImage short of it is refused
+// before anything is read or written, and the instance keeps its state.
+TEST(FrameBounds, WholeFrameShorterThanItsSizeIsRefused) {
+    bool tested = false;
+    for (const zodazi::InputFormat& format : zodazi::InputFormats) {
+        if (!format.readsWholeFrame) continue;
+        tested = true;
+        const DWORD frame = static_cast<DWORD>(format.FrameBytes(320, 240));
+        // Into the output of the layout's first conversion.
+        const zodazi::Conversion* row = nullptr;
+        for (const zodazi::Conversion& c : zodazi::Conversions)
+            if (!row && c.input == format.layout) row = &c;
+        ASSERT_NE(row, nullptr) << format.name;
+        struct Case {
+            DWORD sizeImage;
+            std::size_t buffer;
+            LRESULT answer;
+        };
+        const Case cases[] = {
+            {frame - 1, frame - 1, ICERR_BADFORMAT}, {1, 1, ICERR_BADFORMAT},  {frame / 2, frame / 2, ICERR_BADFORMAT},
+            {0, frame, ICERR_OK},                    {frame, frame, ICERR_OK}, {frame + 1, frame + 1, ICERR_OK},
+            {0xFFFFFFFFu, frame, ICERR_OK},
+        };
+        for (const Case& c : cases) {
+            for (const bool active : {false, true}) {
+                for (const bool ex : {false, true}) {
+                    const std::string name = std::string(format.name) + " " + Name(c.sizeImage, active, ex);
+                    const FrameOutcome outcome = SendShortSourceFrame(
+                        {Source(format.layout, 320, 240), Header(row->compression, 320, 240, row->bitCount),
+                         c.sizeImage, c.buffer, active, ex},
+                        name);
+                    EXPECT_EQ(outcome.answer, c.answer) << name;
+                    EXPECT_EQ(AllAre(outcome.destination.data(), outcome.destination.size(), Prefill),
+                              c.answer != ICERR_OK)
+                        << name;
+                    EXPECT_EQ(outcome.activeAfter, active ? 1 : 0) << name;
+                }
             }
         }
     }
+    EXPECT_TRUE(tested) << "no layout of the table reads its whole frame";
 }
 
 // On an active instance a frame's own output header, when it carries one,

@@ -41,39 +41,72 @@ TEST_F(FormatQuery, InputAloneIsJudgedByCompressionOnly) {
     EXPECT_EQ(zodazi::DecoderInstance::CheckInputFormat(nullptr), ICERR_BADFORMAT);
 }
 
-TEST_F(FormatQuery, PairTableForBothInputs) {
-    struct Case {
-        DWORD compression;
-        WORD bitCount;
-        LRESULT fromYuy2;
-        LRESULT fromI420;
-    };
-    const Case cases[] = {
-        {BI_RGB, 24, ICERR_OK, ICERR_OK},
-        {BI_RGB, 16, ICERR_OK, ICERR_OK},
-        {BI_BITFIELDS, 16, ICERR_OK, ICERR_BADFORMAT},
-        {FourccYuy2, 16, ICERR_OK, ICERR_BADFORMAT},
-        {BI_RGB, 32, ICERR_BADFORMAT, ICERR_BADFORMAT},
-        {BI_RGB, 8, ICERR_BADFORMAT, ICERR_BADFORMAT},
-        {BI_RGB, 15, ICERR_BADFORMAT, ICERR_BADFORMAT},
-        {BI_RGB, 0, ICERR_BADFORMAT, ICERR_BADFORMAT},
-        {BI_BITFIELDS, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
-        {BI_BITFIELDS, 32, ICERR_BADFORMAT, ICERR_BADFORMAT},
-        {FourccYuy2, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
-        {FourccI420, 12, ICERR_BADFORMAT, ICERR_BADFORMAT},
-        {FourccI420, 16, ICERR_BADFORMAT, ICERR_BADFORMAT},
-        {FourccYv12, 16, ICERR_BADFORMAT, ICERR_BADFORMAT},
-        {1 /* BI_RLE8 */, 8, ICERR_BADFORMAT, ICERR_BADFORMAT},
-    };
-    const BITMAPINFOHEADER yuy2 = Yuy2(320, 240);
-    const BITMAPINFOHEADER i420 = I420(320, 240);
-    for (const Case& c : cases) {
-        for (const LONG height : {240, -240}) {
-            const BITMAPINFOHEADER output = Header(c.compression, 320, height, c.bitCount);
-            EXPECT_EQ(instance.Query(&yuy2, &output), c.fromYuy2)
-                << "YUY2 to " << std::hex << c.compression << std::dec << "/" << c.bitCount << " h " << height;
-            EXPECT_EQ(instance.Query(&i420, &output), c.fromI420)
-                << "I420 to " << std::hex << c.compression << std::dec << "/" << c.bitCount << " h " << height;
+// The query's pairs as this test states them, apart from the table.
+struct PairCase {
+    DWORD compression;
+    WORD bitCount;
+    LRESULT fromYuy2;
+    LRESULT fromI420;
+};
+
+constexpr PairCase PairCases[] = {
+    {BI_RGB, 24, ICERR_OK, ICERR_OK},
+    {BI_RGB, 16, ICERR_OK, ICERR_OK},
+    {BI_BITFIELDS, 16, ICERR_OK, ICERR_BADFORMAT},
+    {FourccYuy2, 16, ICERR_OK, ICERR_BADFORMAT},
+    {BI_RGB, 32, ICERR_BADFORMAT, ICERR_BADFORMAT},
+    {BI_RGB, 8, ICERR_BADFORMAT, ICERR_BADFORMAT},
+    {BI_RGB, 15, ICERR_BADFORMAT, ICERR_BADFORMAT},
+    {BI_RGB, 0, ICERR_BADFORMAT, ICERR_BADFORMAT},
+    {BI_BITFIELDS, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+    {BI_BITFIELDS, 32, ICERR_BADFORMAT, ICERR_BADFORMAT},
+    {FourccYuy2, 24, ICERR_BADFORMAT, ICERR_BADFORMAT},
+    {FourccI420, 12, ICERR_BADFORMAT, ICERR_BADFORMAT},
+    {FourccI420, 16, ICERR_BADFORMAT, ICERR_BADFORMAT},
+    {FourccYv12, 16, ICERR_BADFORMAT, ICERR_BADFORMAT},
+    {1 /* BI_RLE8 */, 8, ICERR_BADFORMAT, ICERR_BADFORMAT},
+};
+
+// The column of an input layout: a layout the table gains has none until
+// it is given one here.
+LRESULT AnswerFrom(zodazi::InputLayout input, const PairCase& c) {
+    switch (input) {
+        case zodazi::InputLayout::Yuy2: return c.fromYuy2;
+        case zodazi::InputLayout::I420: return c.fromI420;
+    }
+    return ICERR_ERROR;
+}
+
+TEST_F(FormatQuery, PairTableForEveryInput) {
+    for (const PairCase& c : PairCases) {
+        for (const zodazi::InputFormat& format : zodazi::InputFormats) {
+            const BITMAPINFOHEADER input = Source(format.layout, 320, 240);
+            for (const LONG height : {240, -240}) {
+                const BITMAPINFOHEADER output = Header(c.compression, 320, height, c.bitCount);
+                EXPECT_EQ(instance.Query(&input, &output), AnswerFrom(format.layout, c))
+                    << format.name << " to " << std::hex << c.compression << std::dec << "/" << c.bitCount << " h "
+                    << height;
+            }
+        }
+    }
+}
+
+// The pair table above agrees with the conversion table: each pair it takes
+// is a conversion, and each conversion is a pair it takes, so that neither
+// gains a pair the other does not state.
+TEST(QueryPairTable, StatesEveryConversionOfTheTable) {
+    for (const zodazi::InputFormat& format : zodazi::InputFormats) {
+        for (const PairCase& c : PairCases)
+            EXPECT_EQ(AnswerFrom(format.layout, c) == ICERR_OK,
+                      zodazi::PairConverted(format.layout, c.compression, c.bitCount))
+                << format.name << " to " << std::hex << c.compression << std::dec << "/" << c.bitCount;
+        for (const zodazi::Conversion& row : zodazi::Conversions) {
+            if (row.input != format.layout) continue;
+            bool stated = false;
+            for (const PairCase& c : PairCases)
+                stated = stated || (c.compression == row.compression && c.bitCount == row.bitCount &&
+                                     AnswerFrom(format.layout, c) == ICERR_OK);
+            EXPECT_TRUE(stated) << row.name << " is not among the pairs this test takes";
         }
     }
 }
@@ -173,22 +206,27 @@ TEST_F(FormatQuery, EarliestFailureAnswers) {
         int xSrc;
         int xDst;
         DWORD outputSize;
-        WORD outputBitCount;
+        bool refusedPair;
         bool output;
         LRESULT answer;
     };
     const Case cases[] = {
-        {"input beats source rectangle", FourccYv12, 8, 8, 44, 32, true, ICERR_BADFORMAT},
-        {"input beats everything, no output", FourccYv12, 8, 0, 40, 24, false, ICERR_BADFORMAT},
-        {"source rectangle beats missing output", FourccYuy2, 8, 0, 40, 24, false, ICERR_BADPARAM},
-        {"source rectangle beats output format", FourccYuy2, 8, 0, 44, 32, true, ICERR_BADPARAM},
-        {"destination rectangle beats header size", FourccYuy2, 0, 8, 44, 24, true, ICERR_BADPARAM},
-        {"destination rectangle beats pair", FourccI420, 0, 8, 40, 32, true, ICERR_BADPARAM},
-        {"header size and pair", FourccYuy2, 0, 0, 44, 32, true, ICERR_BADFORMAT},
+        {"input beats source rectangle", FourccYv12, 8, 8, 44, true, true, ICERR_BADFORMAT},
+        {"input beats everything, no output", FourccYv12, 8, 0, 40, false, false, ICERR_BADFORMAT},
+        {"source rectangle beats missing output", FourccYuy2, 8, 0, 40, false, false, ICERR_BADPARAM},
+        {"source rectangle beats output format", FourccYuy2, 8, 0, 44, true, true, ICERR_BADPARAM},
+        {"destination rectangle beats header size", FourccYuy2, 0, 8, 44, false, true, ICERR_BADPARAM},
+        {"destination rectangle beats pair", FourccI420, 0, 8, 40, true, true, ICERR_BADPARAM},
+        {"header size and pair", FourccYuy2, 0, 0, 44, true, true, ICERR_BADFORMAT},
+        {"pair alone", FourccI420, 0, 0, 40, true, true, ICERR_BADFORMAT},
     };
     for (const Case& c : cases) {
         BITMAPINFOHEADER input = Header(c.inputCompression, 320, 240, 16);
-        BITMAPINFOHEADER output = Rgb(320, 240, c.outputBitCount);
+        const zodazi::InputFormat* layout = zodazi::InputFormatOf(c.inputCompression);
+        // An unknown input is refused before any pair is judged.
+        BITMAPINFOHEADER output =
+            c.refusedPair ? RefusedOutput(layout ? layout->layout : zodazi::InputLayout::Yuy2, 320, 240)
+                          : Rgb(320, 240, 24);
         output.biSize = c.outputSize;
         ICDECOMPRESSEX record = ExRecord(&input, nullptr, c.output ? &output : nullptr, nullptr);
         record.xSrc = c.xSrc;

@@ -17,6 +17,7 @@ protected:
 };
 
 TEST_F(DecompressSequence, BeginCompletesAMissingImageSize) {
+    const BITMAPINFOHEADER refused = RefusedOutput(zodazi::InputLayout::Yuy2, 320, 240);
     struct Case {
         DWORD layout;
         DWORD compression;
@@ -50,7 +51,7 @@ TEST_F(DecompressSequence, BeginCompletesAMissingImageSize) {
         {FourccYuy2, BI_RGB, 24, 32768, 16384, 0, ICERR_OK, 1610612736},
         {FourccYuy2, BI_RGB, 24, 32768, -16384, 0, ICERR_OK, 1610612736},
         // A refused begin changes no header.
-        {FourccYuy2, BI_RGB, 32, 320, 240, 0, ICERR_BADFORMAT, 0},
+        {FourccYuy2, refused.biCompression, refused.biBitCount, 320, 240, 0, ICERR_BADFORMAT, 0},
     };
     for (const Case& c : cases) {
         const BITMAPINFOHEADER input = Header(c.layout, c.width, c.height < 0 ? -c.height : c.height, 16);
@@ -120,9 +121,10 @@ TEST(DecompressStates, EveryTransition) {
         for (std::size_t i = 0; i < script.steps.size(); ++i) {
             const Step& step = script.steps[i];
             BITMAPINFOHEADER input = Yuy2(width, height);
-            BITMAPINFOHEADER output = Rgb(width, height, 24);
-            if (step.op == BeginRefused || step.op == FrameBadOutput) output.biBitCount = 32;
-            GuardedOutput pixels(width * height * 3);
+            const BITMAPINFOHEADER taken = Rgb(width, height, 24);
+            const bool refuses = step.op == BeginRefused || step.op == FrameBadOutput;
+            BITMAPINFOHEADER output = refuses ? RefusedOutput(zodazi::InputLayout::Yuy2, width, height) : taken;
+            GuardedOutput pixels(OutputFrameBytes(zodazi::InputLayout::Yuy2, taken));
             LRESULT answer = 0;
             switch (step.op) {
                 case Begin:
@@ -156,7 +158,7 @@ TEST_F(DecompressSequence, RefusedBeginKeepsTheRunningSequence) {
     BITMAPINFOHEADER output = Rgb(320, 240, 24);
     ASSERT_EQ(instance.Begin(&input, &output), ICERR_OK);
 
-    BITMAPINFOHEADER refused = Rgb(320, -240, 32);
+    BITMAPINFOHEADER refused = RefusedOutput(zodazi::InputLayout::Yuy2, 320, -240);
     EXPECT_EQ(instance.Begin(&input, &refused), ICERR_BADFORMAT);
     EXPECT_EQ(instance.Begin(&input, nullptr), ICERR_BADFORMAT);
     BITMAPINFOHEADER topDownInput = Yuy2(320, -240);
@@ -164,9 +166,10 @@ TEST_F(DecompressSequence, RefusedBeginKeepsTheRunningSequence) {
     EXPECT_EQ(refused.biSizeImage, 0u);
     // The first sequence still serves the frames: bottom-up RGB24.
     const std::vector<std::uint8_t> source = Yuy2Frame(320, 240, {235, 16});
-    GuardedOutput pixels(320 * 240 * 3);
+    const std::size_t frameBytes = OutputFrameBytes(zodazi::InputLayout::Yuy2, output);
+    GuardedOutput pixels(frameBytes);
     EXPECT_EQ(instance.Frame(&input, source.data(), nullptr, pixels.data()), ICERR_OK);
-    EXPECT_EQ(std::vector<std::uint8_t>(pixels.data(), pixels.data() + 320 * 240 * 3),
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels.data(), pixels.data() + frameBytes),
               StripedOutput(Rgb24Pixels, 320, 240, true));
     EXPECT_TRUE(instance.WasActive());
 }
@@ -175,7 +178,7 @@ TEST_F(DecompressSequence, RefusedBeginKeepsTheRunningSequence) {
 TEST_F(DecompressSequence, NoOutputHeaderNeverBegins) {
     BITMAPINFOHEADER input = Yuy2(4, 2);
     const std::vector<std::uint8_t> source = Yuy2Frame(4, 2, {235});
-    GuardedOutput pixels(4 * 2 * 3);
+    GuardedOutput pixels(OutputFrameBytes(zodazi::InputLayout::Yuy2, Rgb(4, 2, 24)));
 
     EXPECT_EQ(instance.Begin(&input, nullptr), ICERR_BADFORMAT);
     EXPECT_FALSE(instance.WasActive());
@@ -200,7 +203,7 @@ TEST_F(DecompressSequence, FrameWithoutHeaderOrPixelsIsRefused) {
             ASSERT_EQ(instance.Begin(&input, &output), ICERR_OK);
         }
         output.biSizeImage = 0;
-        GuardedOutput pixels(4 * 2 * 3);
+        GuardedOutput pixels(OutputFrameBytes(zodazi::InputLayout::Yuy2, output));
 
         EXPECT_EQ(instance.Frame(nullptr, source.data(), &output, pixels.data()), ICERR_BADPARAM);
         EXPECT_EQ(instance.Frame(&input, nullptr, &output, pixels.data()), ICERR_BADPARAM);
@@ -249,15 +252,16 @@ TEST_F(DecompressSequence, ActiveFrameMustFitTheSequence) {
     for (const Sequence& sequence : sequences) {
         BITMAPINFOHEADER input = Header(sequence.layout, 16, 8, 16);
         BITMAPINFOHEADER output = Rgb(16, 8, 24);
+        const std::size_t outputBytes = OutputFrameBytes(zodazi::InputFormatOf(sequence.layout)->layout, output);
         ASSERT_EQ(instance.Begin(&input, &output), ICERR_OK);
         for (const Case* c = sequence.begin; c != sequence.end; ++c) {
             BITMAPINFOHEADER frame = Header(c->layout, c->width, c->height, 16);
             frame.biSizeImage = 16 * 8 * 2;
-            GuardedOutput pixels(16 * 8 * 3);
+            GuardedOutput pixels(outputBytes);
             EXPECT_EQ(instance.Frame(&frame, source.data(), nullptr, pixels.data()), ICERR_BADFORMAT) << c->name;
             EXPECT_TRUE(pixels.Untouched()) << c->name;
         }
-        GuardedOutput pixels(16 * 8 * 3);
+        GuardedOutput pixels(outputBytes);
         EXPECT_EQ(instance.Frame(&input, source.data(), &output, pixels.data()), ICERR_OK);
         EXPECT_EQ(pixels.FirstWrittenFrom(0), 0);
         EXPECT_TRUE(pixels.TailUntouched());
@@ -376,10 +380,10 @@ TEST_F(DecompressSequence, SmallerFrameUsesItsOwnSizes) {
     const std::vector<std::uint8_t> source = Yuy2Frame(8, 4, {235});
     BITMAPINFOHEADER frameOutput = Rgb(8, 4, 24);
     for (BITMAPINFOHEADER* header : {static_cast<BITMAPINFOHEADER*>(nullptr), &frameOutput}) {
-        GuardedOutput pixels(16 * 8 * 3);
+        GuardedOutput pixels(OutputFrameBytes(zodazi::InputLayout::Yuy2, output));
         EXPECT_EQ(instance.Frame(&frame, source.data(), header, pixels.data()), ICERR_OK);
 
-        const std::size_t rowBytes = 8 * 3;
+        const std::size_t rowBytes = OutputFrameBytes(zodazi::InputLayout::Yuy2, frameOutput) / frameOutput.biHeight;
         EXPECT_EQ(pixels.FirstWrittenFrom(0), static_cast<long>(2 * rowBytes));
         for (std::size_t i = 2 * rowBytes; i < 4 * rowBytes; ++i)
             ASSERT_EQ(pixels[i], Rgb24Pixels.white[i % 3]) << "byte " << i;
@@ -442,10 +446,10 @@ TEST_F(DecompressSequence, ActiveFrameOfAnotherPairIsConvertedByItsOwnHeaders) {
         {"other orientation", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::Yuy2, 16, 8, true, Rgb(16, -8, 24),
          ICERR_OK, Begun},
         // Refused by the query, answered as the sequence's rules answer.
-        {"32-bit frame", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::Yuy2, 16, 8, true, Rgb(16, 8, 32),
-         ICERR_BADFORMAT, Nothing},
-        {"I420 frame, RGB565", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::I420, 16, 8, true,
-         Header(BI_BITFIELDS, 16, 8, 16), ICERR_BADFORMAT, Nothing},
+        {"YUY2 frame, a pair refused", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::Yuy2, 16, 8, true,
+         RefusedOutput(InputLayout::Yuy2, 16, 8), ICERR_BADFORMAT, Nothing},
+        {"I420 frame, a pair refused", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::I420, 16, 8, true,
+         RefusedOutput(InputLayout::I420, 16, 8), ICERR_BADFORMAT, Nothing},
         {"header narrower than its frame", InputLayout::Yuy2, Rgb(16, 8, 16), InputLayout::Yuy2, 16, 8, true,
          Rgb(14, 8, 24), ICERR_BADFORMAT, Nothing},
         {"larger frame, header of the sequence", InputLayout::Yuy2, Rgb(16, 8, 24), InputLayout::Yuy2, 32, 16, true,

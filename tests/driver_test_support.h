@@ -12,6 +12,7 @@
 #include "converters/conversion_table.h"
 #include "platform/fakes.h"
 #include "tests/bitmap_headers.h"
+#include "tests/yuv_reference.h"
 
 namespace driver_test {
 
@@ -120,45 +121,21 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-// A YUY2 frame whose row r has luma rowLuma[r % rowLuma.size()], neutral
-// chroma unless given.
-inline std::vector<std::uint8_t> Yuy2Frame(int width, int height, std::vector<std::uint8_t> rowLuma,
-                                           std::uint8_t u = 128, std::uint8_t v = 128) {
-    std::vector<std::uint8_t> frame(static_cast<std::size_t>(2 * width * height));
-    for (int r = 0; r < height; ++r) {
-        const std::uint8_t y = rowLuma[static_cast<std::size_t>(r) % rowLuma.size()];
-        for (int pair = 0; pair < width / 2; ++pair) {
-            std::uint8_t* p = &frame[static_cast<std::size_t>(r * 2 * width + pair * 4)];
-            p[0] = y;
-            p[1] = u;
-            p[2] = y;
-            p[3] = v;
-        }
-    }
-    return frame;
-}
-
-// An I420 frame whose row r has luma rowLuma[r % rowLuma.size()].
-inline std::vector<std::uint8_t> I420Frame(int width, int height, std::vector<std::uint8_t> rowLuma,
-                                           std::uint8_t u = 128, std::uint8_t v = 128) {
-    const std::size_t luma = static_cast<std::size_t>(width * height);
-    std::vector<std::uint8_t> frame(luma + luma / 2);
-    for (int r = 0; r < height; ++r)
-        std::memset(&frame[static_cast<std::size_t>(r * width)], rowLuma[static_cast<std::size_t>(r) % rowLuma.size()],
-                    static_cast<std::size_t>(width));
-    std::memset(&frame[luma], u, luma / 4);
-    std::memset(&frame[luma + luma / 4], v, luma / 4);
-    return frame;
-}
-
-// A frame of either layout, as Yuy2Frame and I420Frame make them.
+// A frame of `layout` whose row r has luma rowLuma[r % rowLuma.size()],
+// neutral chroma.
 inline std::vector<std::uint8_t> SourceFrame(zodazi::InputLayout layout, int width, int height,
                                              std::vector<std::uint8_t> rowLuma) {
-    switch (layout) {
-        case zodazi::InputLayout::Yuy2: return Yuy2Frame(width, height, rowLuma);
-        case zodazi::InputLayout::I420: return I420Frame(width, height, rowLuma);
-    }
-    return {};
+    return reference::FrameOf(layout, width, height, [&](int, int row) {
+        return reference::Yuv{rowLuma[static_cast<std::size_t>(row) % rowLuma.size()], 128, 128};
+    });
+}
+
+inline std::vector<std::uint8_t> Yuy2Frame(int width, int height, std::vector<std::uint8_t> rowLuma) {
+    return SourceFrame(zodazi::InputLayout::Yuy2, width, height, rowLuma);
+}
+
+inline std::vector<std::uint8_t> I420Frame(int width, int height, std::vector<std::uint8_t> rowLuma) {
+    return SourceFrame(zodazi::InputLayout::I420, width, height, rowLuma);
 }
 
 // Resets the DefDriverProc fake before each test.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "converters/conversion_table.h"
 #include "fuzz/expected_answers.h"
@@ -46,9 +47,43 @@ TEST(FuzzJudge, KnowsTheInputLayoutsOfTheTable) {
             if (judgedLayout.compression == format.fourcc) limits = &judgedLayout;
         ASSERT_NE(limits, nullptr) << "the judge does not know the layout";
         EXPECT_EQ(limits->bitsPerPixel, format.bitsPerPixel);
+        EXPECT_EQ(limits->widthMultiple, format.chromaWidth);
         EXPECT_EQ(limits->heightMultiple, format.chromaHeight);
         EXPECT_EQ(limits->maxWidth, format.maxWidth);
         EXPECT_EQ(limits->maxRows, format.maxHeight);
+        EXPECT_EQ(limits->readsWholeFrame, format.readsWholeFrame);
+    }
+}
+
+// The judge's frame bytes and short-frame rule, asked as the fuzzer asks
+// them, against each layout's frame size and readsWholeFrame.
+TEST(FuzzJudge, SizesAndShortFramesAsTheTable) {
+    for (const zodazi::InputFormat& format : zodazi::InputFormats) {
+        SCOPED_TRACE(format.name);
+        for (const auto& [width, height] : {std::pair{320, 240}, std::pair{2, 2}, std::pair{4098, -6}}) {
+            BITMAPINFOHEADER source{};
+            source.biSize = 40;
+            source.biWidth = width;
+            source.biHeight = height;
+            source.biCompression = format.fourcc;
+            const std::int64_t frame = format.FrameBytes(width, height < 0 ? -height : height);
+            EXPECT_EQ(fuzz::SourceFrameBytes(&source), frame) << width << "x" << height;
+
+            // A source one byte short, idle, into the output of its first row.
+            source.biHeight = height < 0 ? -height : height;
+            source.biSizeImage = static_cast<DWORD>(frame - 1);
+            BITMAPINFOHEADER output = source;
+            const zodazi::Conversion* row = nullptr;
+            for (const zodazi::Conversion& c : zodazi::Conversions)
+                if (!row && c.input == format.layout) row = &c;
+            ASSERT_NE(row, nullptr);
+            output.biCompression = row->compression;
+            output.biBitCount = row->bitCount;
+            output.biSizeImage = 0;
+            const LRESULT answer = fuzz::FrameAnswer(&source, &output, {}, {true, true}, nullptr);
+            EXPECT_EQ(answer == ICERR_BADFORMAT, format.readsWholeFrame)
+                << width << "x" << height << " answers " << answer;
+        }
     }
 }
 

@@ -53,6 +53,20 @@ struct Kernel {
     }
 };
 
+// What `of` answers for each input layout of the table, one after another.
+template <typename Of>
+auto OfEveryInput(Of of) {
+    decltype(of(Input{})) all;
+    for (const zodazi::InputFormat& input : zodazi::InputFormats) {
+        const auto one = of(input.layout);
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    return all;
+}
+
+// Names the pair, not the key's bytes, in parameterised tests.
+inline void PrintTo(const Kernel& kernel, std::ostream* out) { *out << kernel.Name(); }
+
 // Every row kernel of an input that converts pixels, in the table's order.
 inline std::vector<Kernel> PixelKernelsOf(Input input) {
     std::vector<Kernel> kernels;

@@ -54,13 +54,16 @@ std::vector<FrameSize> SizesFor(Input input) {
     return sizes;
 }
 
-std::string Describe(const char* converter, CpuLevel level, int width, int height, std::uint32_t seed,
-                     Guard guard) {
+std::string Describe(const char* converter, CpuLevel level, int width, int height, std::uint32_t seed) {
     std::ostringstream text;
     text << converter << " level " << LevelName(level) << ", " << width << "x" << height << ", seed 0x"
-         << std::hex << seed << std::dec << " (ZODAZI_CHECK_SEED=0x" << std::hex << BaseSeed() << std::dec
-         << "), buffers " << GuardName(guard);
+         << std::hex << seed << std::dec << " (ZODAZI_CHECK_SEED=0x" << std::hex << BaseSeed() << std::dec << ")";
     return text.str();
+}
+
+std::string Describe(const char* converter, CpuLevel level, int width, int height, std::uint32_t seed,
+                     Guard guard) {
+    return Describe(converter, level, width, height, seed) + ", buffers " + GuardName(guard);
 }
 
 std::string Bytes(const std::uint8_t* bytes, int count) {
@@ -87,21 +90,8 @@ std::string FirstDifference(const Converter& converter, int width, int height, c
              << memoryRow << ": expected " << static_cast<int>(expected[i]) << ", got " << static_cast<int>(actual[i]);
         return text.str();
     }
-    int y = 0, u = 0, v = 0;
-    switch (converter.input) {
-        case Input::Yuy2: {
-            const std::uint8_t* line = source + static_cast<std::size_t>(row) * 2 * width;
-            y = line[2 * x], u = line[4 * (x / 2) + 1], v = line[4 * (x / 2) + 3];
-            break;
-        }
-        case Input::I420: {
-            const std::size_t luma = static_cast<std::size_t>(width) * height;
-            const std::size_t chroma = static_cast<std::size_t>(row / 2) * (width / 2) + x / 2;
-            y = source[static_cast<std::size_t>(row) * width + x], u = source[luma + chroma],
-            v = source[luma + luma / 4 + chroma];
-            break;
-        }
-    }
+    const reference::Samples at = reference::SamplesAt(converter.input, width, height, x, row);
+    const int y = source[at.y], u = source[at.u], v = source[at.v];
     std::ostringstream text;
     text << "first difference at pixel x " << x << " of picture row " << row << " (memory row " << memoryRow
          << "), from Y U V " << y << " " << u << " " << v << ": expected " << Bytes(expected + pixel, pixelBytes)
@@ -181,6 +171,15 @@ std::vector<LevelCase> LevelCasesOf(Input input) {
     return cases;
 }
 
+std::vector<LevelCase> EveryLevelCase() { return OfEveryInput(LevelCasesOf); }
+
+std::vector<LevelCase> SourceAmountCases() {
+    std::vector<LevelCase> cases;
+    for (const LevelCase& c : EveryLevelCase())
+        if (!zodazi::FormatOf(c.converter.input).readsWholeFrame) cases.push_back(c);
+    return cases;
+}
+
 std::string CheckInBounds(const LevelCase& c) {
     const Converter& converter = c.converter;
     int caseIndex = 0;
@@ -191,6 +190,18 @@ std::string CheckInBounds(const LevelCase& c) {
         const std::int32_t sourceSize = static_cast<std::int32_t>(source.size());
         std::vector<std::uint8_t> expected(reference::FrameBytes(size.width, size.height, converter.output));
         ConvertAt(converter, CpuLevel::Scalar, source.data(), expected.data(), sourceSize, size.width, size.height);
+        // Every level walks the frame as the scalar converter does, so the
+        // walk itself is held to the reference's statement of where each
+        // pixel's samples lie.
+        if (c.level == CpuLevel::Scalar) {
+            const std::vector<std::uint8_t> walked = reference::ExpectedFrame(
+                converter.input, source, size.width, size.height, converter.output, converter.bottomUp);
+            if (walked != expected)
+                return Describe(c.converter.name, c.level, size.width, size.height, seed) +
+                       ": the frame walk differs from the reference's, " +
+                       FirstDifference(converter, size.width, size.height, source.data(), walked.data(),
+                                       expected.data(), walked.size());
+        }
         for (const Placement& placement : PlacementsFor(caseIndex++)) {
             // Every byte of the frame is written, so the prefill never shows.
             const std::string failure =
@@ -202,16 +213,20 @@ std::string CheckInBounds(const LevelCase& c) {
     return std::string();
 }
 
-// The source size a YUY2 converter takes is biSizeImage, read as unsigned:
-// 0, or more than the frame, means the whole frame; less converts the whole
-// rows it holds and, of a partial last row, its whole pixel pairs. The
+// The source size a converter of an input that reads no more than it is
+// given (YUY2's) takes is biSizeImage, read as unsigned: 0, or more than the
+// frame, means the whole frame; less converts the whole rows it holds and,
+// of a partial last row, the pixels whose chroma group it holds whole. The
 // source buffer ends flush against a no-access page where the amount ends,
 // so a read past it faults; bytes not converted keep what the destination
 // held.
-std::string CheckYuy2SourceAmounts(const LevelCase& c) {
+std::string CheckSourceAmounts(const LevelCase& c) {
     const Converter& converter = c.converter;
+    const zodazi::InputFormat& format = zodazi::FormatOf(converter.input);
     for (const FrameSize size : {FrameSize{34, 5}, FrameSize{6, 3}, FrameSize{32, 2}, FrameSize{130, 3}}) {
-        const std::int32_t rowBytes = 2 * size.width, frame = rowBytes * size.height;
+        if (!format.Serves(size.width, size.height)) continue;
+        const std::int32_t rowBytes = static_cast<std::int32_t>(format.FrameBytes(size.width, 1));
+        const std::int32_t frame = rowBytes * size.height;
         struct Case {
             const char* what;
             std::int32_t amount;
@@ -242,8 +257,8 @@ std::string CheckYuy2SourceAmounts(const LevelCase& c) {
                 if (placement.guard == Guard::PageBefore) continue;  // the end is what is guarded here
                 std::vector<std::uint8_t> expected(
                     reference::FrameBytes(size.width, size.height, converter.output), placement.prefill);
-                reference::Yuy2Frame(frameBytes.data(), size.width, size.height, readable, converter.output,
-                                     converter.bottomUp, expected.data());
+                reference::ExpectedFrame(converter.input, frameBytes.data(), size.width, size.height, readable,
+                                         converter.output, converter.bottomUp, expected.data());
                 const std::string failure =
                     RunConverter(c, frameBytes, readable, amount.amount, size, expected, placement,
                                  Describe(c.converter.name, c.level, size.width, size.height, seed, placement.guard) +

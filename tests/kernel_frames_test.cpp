@@ -1,8 +1,8 @@
 // Small hand-made frames: each pixel is given the (Y, U, V) it must be
-// converted from, the frame is laid out from that in the input layout, and
-// every converter of the input, at every variant level, must give the
-// formula's bytes in the right rows. Neighbouring chroma samples differ, so a
-// pixel that takes its neighbour's sample shows.
+// converted from, the frame is laid out from that in each input layout of
+// the table, and every converter of the input, at every variant level, must
+// give the formula's bytes in the right rows. Neighbouring chroma samples
+// differ, so a pixel that takes its neighbour's sample shows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,64 +17,30 @@
 namespace kernel_test {
 namespace {
 
-struct Yuv {
-    std::uint8_t y, u, v;
-};
+using reference::Yuv;
 
 // Picture rows, top first.
 using Picture = std::vector<std::vector<Yuv>>;
 
 using Chroma = std::pair<std::uint8_t, std::uint8_t>;
 
-// `width` x `height` pixels whose chroma is constant over blocks of 2 x
-// `blockRows` (1 for YUY2 pairs, 2 for I420), the blocks taking `chroma`
-// in reading order; luma differs from pixel to pixel.
-Picture MakePicture(int width, int height, int blockRows, const std::vector<Chroma>& chroma) {
+// `width` x `height` pixels whose chroma is constant over the blocks that
+// share one chroma sample in `input` (as the table gives them), the blocks
+// taking a ramp of chroma pairs in reading order, each far from its
+// neighbours; luma differs from pixel to pixel.
+Picture MakePicture(Input input, int width, int height) {
+    const zodazi::InputFormat& format = zodazi::FormatOf(input);
+    const int blocksPerRow = width / format.chromaWidth;
     Picture picture(height, std::vector<Yuv>(width));
-    const int blocksPerRow = width / 2;
     for (int row = 0; row < height; ++row) {
         for (int x = 0; x < width; ++x) {
-            const Chroma& c = chroma.at(static_cast<std::size_t>(row / blockRows * blocksPerRow + x / 2));
-            picture[row][x] = {static_cast<std::uint8_t>(16 + (37 * x + 53 * row) % 220), c.first, c.second};
+            const int block = row / format.chromaHeight * blocksPerRow + x / format.chromaWidth;
+            picture[row][x] = {static_cast<std::uint8_t>(16 + (37 * x + 53 * row) % 220),
+                               static_cast<std::uint8_t>(20 + (71 * block) % 216),
+                               static_cast<std::uint8_t>(230 - (43 * block) % 210)};
         }
     }
     return picture;
-}
-
-// `count` chroma pairs, each far from its neighbours.
-std::vector<Chroma> ChromaRamp(int count) {
-    std::vector<Chroma> chroma;
-    for (int i = 0; i < count; ++i) {
-        chroma.push_back(
-            {static_cast<std::uint8_t>(20 + (71 * i) % 216), static_cast<std::uint8_t>(230 - (43 * i) % 210)});
-    }
-    return chroma;
-}
-
-std::vector<std::uint8_t> Yuy2Of(const Picture& picture) {
-    std::vector<std::uint8_t> frame;
-    for (const std::vector<Yuv>& row : picture) {
-        for (std::size_t x = 0; x < row.size(); x += 2) {
-            frame.insert(frame.end(), {row[x].y, row[x].u, row[x + 1].y, row[x].v});
-        }
-    }
-    return frame;
-}
-
-std::vector<std::uint8_t> I420Of(const Picture& picture) {
-    std::vector<std::uint8_t> luma, cb, cr;
-    for (std::size_t row = 0; row < picture.size(); ++row) {
-        for (std::size_t x = 0; x < picture[row].size(); ++x) {
-            luma.push_back(picture[row][x].y);
-            if (row % 2 == 0 && x % 2 == 0) {
-                cb.push_back(picture[row][x].u);
-                cr.push_back(picture[row][x].v);
-            }
-        }
-    }
-    luma.insert(luma.end(), cb.begin(), cb.end());
-    luma.insert(luma.end(), cr.begin(), cr.end());
-    return luma;
 }
 
 // Bottom-up output holds picture row 0 in its last memory row. Rows are
@@ -98,11 +64,8 @@ std::vector<std::uint8_t> ExpectedOutput(const Picture& picture, Output output, 
 
 void ExpectEveryConverter(Input input, const Picture& picture) {
     const int rows = static_cast<int>(picture.size()), width = static_cast<int>(picture[0].size());
-    std::vector<std::uint8_t> source;
-    switch (input) {
-        case Input::Yuy2: source = Yuy2Of(picture); break;
-        case Input::I420: source = I420Of(picture); break;
-    }
+    const std::vector<std::uint8_t> source =
+        reference::FrameOf(input, width, rows, [&](int x, int row) { return picture[row][x]; });
     for (const Converter& converter : ConvertersOf(input)) {
         const std::vector<std::uint8_t> expected = ExpectedOutput(picture, converter.output, converter.bottomUp);
         for (const CpuLevel level : LevelsToCheck(converter.kernel)) {
@@ -121,28 +84,58 @@ void ExpectEveryConverter(Input input, const Picture& picture) {
     }
 }
 
-TEST(KernelFrames, I420FourChromaSamplesOfOneRowPair) {
-    // Pixels 0-1, 2-3, 4-5 and 6-7 of both rows take samples 0, 1, 2, 3.
-    ExpectEveryConverter(Input::I420, MakePicture(8, 2, 2, {{60, 200}, {110, 90}, {160, 140}, {220, 40}}));
+// Every input layout of the table, at each of `sizes` it serves; a layout
+// that serves none of them is a failure, not a pass.
+void ExpectEveryInput(std::initializer_list<std::pair<int, int>> sizes) {
+    for (const zodazi::InputFormat& format : zodazi::InputFormats) {
+        bool served = false;
+        for (const auto& [width, height] : sizes) {
+            if (!format.Serves(width, height)) continue;
+            served = true;
+            ExpectEveryConverter(format.layout, MakePicture(format.layout, width, height));
+        }
+        EXPECT_TRUE(served) << format.name << " serves none of these sizes";
+    }
 }
 
-TEST(KernelFrames, I420SecondChromaColumnsAndRow) {
-    // Columns 8-15 take samples 4-7 of their chroma row; rows 2 and 3 take
-    // chroma row 1; the picture's rows also come out in both orders.
-    ExpectEveryConverter(Input::I420, MakePicture(16, 4, 2, ChromaRamp(16)));
-}
+// One row of chroma blocks: a pixel that takes its neighbour's sample
+// across shows.
+TEST(KernelFrames, FourChromaBlocksAcross) { ExpectEveryInput({{8, 1}, {8, 2}}); }
 
-TEST(KernelFrames, Yuy2RowsInBothOrders) {
-    ExpectEveryConverter(Input::Yuy2, MakePicture(8, 4, 1, ChromaRamp(16)));
-}
+// A second row and column of chroma blocks, and the picture's rows in both
+// orders.
+TEST(KernelFrames, ChromaBlocksAcrossAndDown) { ExpectEveryInput({{16, 4}, {8, 4}}); }
 
-// A last pair or 2 x 2 block past the last multiple of four, whose 24-bit
-// rows end in two bytes of padding.
-TEST(KernelFrames, WidthsTwoPastAMultipleOfFour) {
-    ExpectEveryConverter(Input::Yuy2, MakePicture(6, 3, 1, ChromaRamp(9)));
-    ExpectEveryConverter(Input::Yuy2, MakePicture(10, 1, 1, ChromaRamp(5)));
-    ExpectEveryConverter(Input::I420, MakePicture(6, 2, 2, ChromaRamp(3)));
-    ExpectEveryConverter(Input::I420, MakePicture(10, 4, 2, ChromaRamp(10)));
+// A last block past the last multiple of four pixels, whose 24-bit rows end
+// in two bytes of padding.
+TEST(KernelFrames, WidthsTwoPastAMultipleOfFour) { ExpectEveryInput({{6, 3}, {10, 1}, {6, 2}, {10, 4}}); }
+
+// The test-frame builder's statement of each layout agrees with the table:
+// its samples fill exactly the table's frame bytes, and the pixels the table
+// says share a chroma sample share one there, no others.
+TEST(KernelFrames, SampleStatementAgreesWithTheTable) {
+    for (const zodazi::InputFormat& format : zodazi::InputFormats) {
+        for (const auto& [width, height] : {std::pair{12, 6}, std::pair{4, 2}, std::pair{2, 4}}) {
+            if (!format.Serves(width, height)) continue;
+            std::vector<int> uses(static_cast<std::size_t>(format.FrameBytes(width, height)));
+            for (int row = 0; row < height; ++row) {
+                for (int x = 0; x < width; ++x) {
+                    const reference::Samples s = reference::SamplesAt(format.layout, width, height, x, row);
+                    ASSERT_LT(reference::LastSampleByte(s), uses.size()) << format.name << " pixel " << x << "," << row;
+                    ++uses[s.y], ++uses[s.u], ++uses[s.v];
+                    const reference::Samples first = reference::SamplesAt(
+                        format.layout, width, height, x - x % format.chromaWidth, row - row % format.chromaHeight);
+                    EXPECT_TRUE(s.u == first.u && s.v == first.v)
+                        << format.name << " pixel " << x << "," << row << " is not of its block's chroma";
+                }
+            }
+            const int block = format.chromaWidth * format.chromaHeight;
+            for (std::size_t at = 0; at < uses.size(); ++at)
+                EXPECT_TRUE(uses[at] == 1 || uses[at] == block)
+                    << format.name << " " << width << "x" << height << ": byte " << at << " read by " << uses[at]
+                    << " pixels";
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -76,11 +77,15 @@ void ConvertOnEightThreads(Input input, const Kernel& kernel) {
     }
 }
 
-TEST(KernelThreads, I420ToRgb24UnderTheConversionLock) { ConvertOnEightThreads(Input::I420, {{Input::I420, Output::Rgb24}}); }
+class KernelThreads : public ::testing::TestWithParam<Kernel> {};
 
-TEST(KernelThreads, I420ToRgb555WithoutALock) { ConvertOnEightThreads(Input::I420, {{Input::I420, Output::Rgb555}}); }
+TEST_P(KernelThreads, EightThreadsGiveWhatOneDoes) { ConvertOnEightThreads(GetParam().key.input, GetParam()); }
 
-TEST(KernelThreads, Yuy2ToRgb24WithoutALock) { ConvertOnEightThreads(Input::Yuy2, {{Input::Yuy2, Output::Rgb24}}); }
+// Every pixel kernel of the table, the one under the conversion lock among
+// them.
+INSTANTIATE_TEST_SUITE_P(Table, KernelThreads, ::testing::ValuesIn(OfEveryInput(PixelKernelsOf)), [](const auto& info) {
+    return std::string(zodazi::NameOf(info.param.key.input)) + "_" + zodazi::NameOf(info.param.key.output);
+});
 
 }  // namespace
 }  // namespace kernel_test

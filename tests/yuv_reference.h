@@ -3,6 +3,7 @@
 // whole expected frames in either row order.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -86,53 +87,82 @@ inline void ClearPadding(std::uint8_t* row, int width, Output output) {
         row[i] = 0;
 }
 
-// What a YUY2 frame of `rows` rows gives when `sourceAmount` of its bytes may
-// be read: every pixel whose pair's four bytes all lie within the amount, and
-// the padding of every row that lies within it whole. Other bytes of `frame`,
-// which holds the whole output, are left alone.
-inline void Yuy2Frame(const std::uint8_t* source, int width, int rows, std::size_t sourceAmount, Output output,
-                      bool bottomUp, std::uint8_t* frame) {
-    const std::size_t rowBytes = 2 * static_cast<std::size_t>(width);
+// Where one pixel's samples lie in a frame of an input layout, stated here
+// from each layout's definition, apart from the converters' walks, so that a
+// walk that reads the wrong row or column of samples differs from it.
+struct Samples {
+    std::size_t y, u, v;
+};
+
+using Input = zodazi::InputLayout;
+
+inline Samples SamplesAt(Input input, int width, int rows, int x, int row) {
+    const std::size_t w = static_cast<std::size_t>(width), r = static_cast<std::size_t>(row);
+    const std::size_t column = static_cast<std::size_t>(x);
+    switch (input) {
+        case Input::Yuy2: {
+            // Y0 U Y1 V for each pair of pixels.
+            const std::size_t pair = r * 2 * w + 4 * (column / 2);
+            return {r * 2 * w + 2 * column, pair + 1, pair + 3};
+        }
+        case Input::I420: {
+            // The Y plane, then Cb and Cr planes of one sample a 2x2 block.
+            const std::size_t luma = w * static_cast<std::size_t>(rows);
+            const std::size_t chroma = r / 2 * (w / 2) + column / 2;
+            return {r * w + column, luma + chroma, luma + luma / 4 + chroma};
+        }
+    }
+    return {};
+}
+
+// The highest byte a pixel's samples take.
+inline std::size_t LastSampleByte(const Samples& s) { return std::max(s.y, std::max(s.u, s.v)); }
+
+// What a frame of `input` gives when `sourceAmount` of its bytes may be read:
+// every pixel, in reading order, until one of a pixel's chroma group (the
+// pixels that share its sample across) has a sample at or past the amount,
+// and the padding of every row whose samples all lie within it. Other bytes
+// of `frame`, which holds the whole output, are left alone.
+inline void ExpectedFrame(Input input, const std::uint8_t* source, int width, int rows, std::size_t sourceAmount,
+                          Output output, bool bottomUp, std::uint8_t* frame) {
+    const int group = zodazi::FormatOf(input).chromaWidth;
     for (int row = 0; row < rows; ++row) {
-        const std::size_t start = static_cast<std::size_t>(row) * rowBytes;
-        const std::uint8_t* line = source + start;
         std::uint8_t* out = frame + OutputRowOffset(row, rows, width, output, bottomUp);
         for (int x = 0; x < width; ++x) {
-            if (start + 4 * (x / 2 + 1) > sourceAmount) return;
-            const std::uint8_t* pair = line + 4 * (x / 2);
-            StorePixel(output, PixelRgb(line[2 * x], pair[1], pair[3]), out + x * reference::PixelBytes(output));
+            for (int shared = x - x % group; shared < x - x % group + group; ++shared)
+                if (LastSampleByte(SamplesAt(input, width, rows, shared, row)) >= sourceAmount) return;
+            const Samples s = SamplesAt(input, width, rows, x, row);
+            StorePixel(output, PixelRgb(source[s.y], source[s.u], source[s.v]),
+                       out + x * reference::PixelBytes(output));
         }
         ClearPadding(out, width, output);
     }
 }
 
-inline void I420Frame(const std::uint8_t* source, int width, int rows, Output output, bool bottomUp,
-                      std::uint8_t* frame) {
-    const std::size_t lumaBytes = static_cast<std::size_t>(width) * rows;
-    const std::uint8_t* cb = source + lumaBytes;
-    const std::uint8_t* cr = cb + lumaBytes / 4;
-    for (int row = 0; row < rows; ++row) {
-        std::uint8_t* out = frame + OutputRowOffset(row, rows, width, output, bottomUp);
-        for (int x = 0; x < width; ++x) {
-            const std::size_t chroma = static_cast<std::size_t>(row / 2) * (width / 2) + x / 2;
-            const Rgb c = PixelRgb(source[static_cast<std::size_t>(row) * width + x], cb[chroma], cr[chroma]);
-            StorePixel(output, c, out + x * reference::PixelBytes(output));
-        }
-        ClearPadding(out, width, output);
-    }
-}
-
-inline std::vector<std::uint8_t> Yuy2Frame(const std::uint8_t* source, int width, int rows, Output output,
-                                           bool bottomUp) {
+inline std::vector<std::uint8_t> ExpectedFrame(Input input, const std::vector<std::uint8_t>& source, int width,
+                                               int rows, Output output, bool bottomUp) {
     std::vector<std::uint8_t> frame(FrameBytes(width, rows, output));
-    Yuy2Frame(source, width, rows, 2 * static_cast<std::size_t>(width) * rows, output, bottomUp, frame.data());
+    ExpectedFrame(input, source.data(), width, rows, source.size(), output, bottomUp, frame.data());
     return frame;
 }
 
-inline std::vector<std::uint8_t> I420Frame(const std::uint8_t* source, int width, int rows, Output output,
-                                           bool bottomUp) {
-    std::vector<std::uint8_t> frame(FrameBytes(width, rows, output));
-    I420Frame(source, width, rows, output, bottomUp, frame.data());
+struct Yuv {
+    std::uint8_t y, u, v;
+};
+
+// A frame of `input` laid out from the samples `pixel(x, row)` gives, the
+// frame's size the table's. Pixels that share a chroma sample must give it
+// alike: the last one's stands.
+template <typename PixelOf>
+std::vector<std::uint8_t> FrameOf(Input input, int width, int rows, PixelOf pixel) {
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(zodazi::FormatOf(input).FrameBytes(width, rows)));
+    for (int row = 0; row < rows; ++row) {
+        for (int x = 0; x < width; ++x) {
+            const Yuv p = pixel(x, row);
+            const Samples s = SamplesAt(input, width, rows, x, row);
+            frame.at(s.y) = p.y, frame.at(s.u) = p.u, frame.at(s.v) = p.v;
+        }
+    }
     return frame;
 }
 

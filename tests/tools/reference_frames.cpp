@@ -7,9 +7,11 @@
 //   reference_frames <yuy2|i420> <width> <height> <frames file> <rgb24|rgb555|rgb565> <output file>
 //   reference_frames --outputs <yuy2|i420>
 //   reference_frames --layouts
+//   reference_frames --ffmpeg-format <yuy2|i420>
 // The second form names the pixel outputs the driver converts the layout
 // into, one a line, in lower case: the outputs of the first form there are;
-// the third names the input layouts the same way.
+// the third names the input layouts the same way; the fourth ffmpeg's name of
+// the layout's pixel format.
 #include <ctype.h>
 #include <strings.h>
 
@@ -63,6 +65,12 @@ int PrintOutputs(const zodazi::InputFormat& input) {
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--layouts") {
         for (const zodazi::InputFormat& input : zodazi::InputFormats) PrintLowerCase(input.name);
+        return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--ffmpeg-format") {
+        const zodazi::InputFormat* input = InputNamed(argv[2]);
+        if (!input) return Fail("the layout is yuy2 or i420");
+        std::printf("%s\n", input->ffmpegName);
         return 0;
     }
     if (argc == 3 && std::string(argv[1]) == "--outputs") {

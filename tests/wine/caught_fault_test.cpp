@@ -54,7 +54,8 @@ void SendFrame(void* argument) {
 DWORD WINAPI ConvertOnWorker(void* argument) {
     HIC decoder = static_cast<HIC>(argument);
     BITMAPINFOHEADER source = Header(FourccI420, Height, 12), output = Header(BI_RGB, Height, 24);
-    std::vector<std::uint8_t> bits(SourceBytes(FourccI420), 0x80), pixels(Width * Height * 3);
+    std::vector<std::uint8_t> bits(SourceBytes(FourccI420), 0x80),
+        pixels(driver_test::OutputFrameBytes(zodazi::InputLayout::I420, output));
     return static_cast<DWORD>(ICDecompress(decoder, 0, &source, bits.data(), &output, pixels.data()));
 }
 

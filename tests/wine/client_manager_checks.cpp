@@ -117,6 +117,11 @@ void CheckLocate() {
         output.header.biBitCount = c.outputBitCount;
         BITMAPINFOHEADER* wanted = c.withOutput ? &output.header : nullptr;
 
+        // This list's own statement of what is found, held to the table.
+        const zodazi::InputFormat* layout = zodazi::InputFormatOf(c.input);
+        WT_CHECK_EQ(c.found,
+                    layout && (!c.withOutput ||
+                               zodazi::PairConverted(layout->layout, c.outputCompression, c.outputBitCount)));
         HIC decoder = ICLocate(ICTYPE_VIDEO, c.handler, &input, wanted, ICMODE_DECOMPRESS);
         WT_CHECK_EQ(decoder != nullptr, c.found);
         if (!decoder) continue;

@@ -1,6 +1,7 @@
 // What the driver answers when a client asks about formats: the accepted and
 // refused pairs, the sizes it does not serve, the format it proposes, and
 // the decoder a client locates for a size no converter serves.
+#include <cstdint>
 #include <cstring>
 
 #include "tests/wine/client_sections.h"
@@ -102,9 +103,23 @@ const QueryCase QueryCases[] = {
     {"a 16-bit output fits alone", Yuy2, 40000, 20000, None, 0, 0, 0, 40, ICERR_OK},
 };
 
+// Whether a case asks about a plain frame of a table layout, the size it
+// serves and under a million pixels, into an output header of the same
+// size, so that its answer is the pair's alone: the conversion table's.
+bool AsksThePairAlone(const QueryCase& c) {
+    const zodazi::InputFormat* layout = zodazi::InputFormatOf(c.input);
+    return layout && c.output != None && layout->Serves(c.width, c.height) &&
+           std::int64_t{c.width} * c.height <= 1 << 20 && c.outputWidth == c.width &&
+           (c.outputHeight == c.height || c.outputHeight == -c.height) && c.outputSize == 40;
+}
+
 void CheckQueries(HIC decoder) {
     for (const QueryCase& c : QueryCases) {
         SetCase(std::string("ICDecompressQuery ") + c.name);
+        // This list's own statement of the pairs, held to the table.
+        if (AsksThePairAlone(c))
+            WT_CHECK_EQ(c.answer == ICERR_OK,
+                        zodazi::PairConverted(zodazi::InputFormatOf(c.input)->layout, c.output, c.bitCount));
         HeaderBlock input = MakeHeader(c.input, 16, c.width, c.height, 40);
         HeaderBlock output = MakeHeader(c.output, c.bitCount, c.outputWidth, c.outputHeight, c.outputSize);
         const HeaderBlock before = output;

@@ -14,6 +14,7 @@
 
 #include "tests/wine/wine_test_check.h"
 #include "tests/wine/wine_test_formats.h"
+#include "tests/yuv_reference.h"
 #include "zodazi_release.h"
 
 namespace {
@@ -22,21 +23,15 @@ using winetest::InputLayout;
 
 constexpr LONG Width = 8;
 constexpr LONG Height = 2;
-constexpr std::size_t FrameBytes = Width * Height * 3;
+// RGB24 rows as bitmaps lay them out.
+const std::size_t FrameBytes = winetest::OutputRowBytes(winetest::OutputLayout::Rgb24, Width) * Height;
 constexpr unsigned char Guard = 0xA5;
 
 DWORD Fourcc(InputLayout layout) { return zodazi::FormatOf(layout).fourcc; }
 
 // Luma 235 with neutral chroma: studio white.
 std::vector<unsigned char> WhiteFrame(InputLayout layout) {
-    std::vector<unsigned char> frame(winetest::InputFrameBytes(layout, Width, Height), 128);
-    switch (layout) {
-        case InputLayout::Yuy2:
-            for (std::size_t i = 0; i < frame.size(); i += 2) frame[i] = 235;
-            break;
-        case InputLayout::I420: std::memset(frame.data(), 235, Width * Height); break;
-    }
-    return frame;
+    return reference::FrameOf(layout, Width, Height, [](int, int) { return reference::Yuv{235, 128, 128}; });
 }
 
 enum class Way { LocateAny, LocateByFourcc, OpenByFourcc };

@@ -21,7 +21,7 @@ int main() {
                 continue;
             }
             std::string failure = CheckInBounds(c);
-            if (failure.empty() && input == Input::Yuy2) failure = CheckYuy2SourceAmounts(c);
+            if (failure.empty() && !format.readsWholeFrame) failure = CheckSourceAmounts(c);
             if (failure.empty()) {
                 ++passed;
                 std::printf("ok %s %s\n", c.converter.name, level);

@@ -96,7 +96,7 @@ struct Frame {
         : input(InputHeader(layout, FrameWidth, FrameHeight)),
           output(OutputFormatFor(OutputLayout::Rgb24, FrameWidth, FrameHeight)),
           source(InputFrameBytes(layout, FrameWidth, FrameHeight), 128),
-          destination(static_cast<std::size_t>(FrameWidth * FrameHeight * 3)) {}
+          destination(OutputRowBytes(OutputLayout::Rgb24, FrameWidth) * FrameHeight) {}
 };
 
 // The control refuses the begin; only the driver is expected to decode.

@@ -27,12 +27,8 @@ for clip in "$@"; do
     size=${clip#*:}
     width=${size%x*}
     height=${size#*x}
-    # ffmpeg's name of each layout; the outputs are the driver's own.
-    case $layout in
-        yuy2) pixfmt=yuyv422 ;;
-        i420) pixfmt=yuv420p ;;
-        *) fail "unknown layout in $clip" ;;
-    esac
+    # ffmpeg's name of the layout and its outputs, from the driver's table.
+    pixfmt=$("$tool" --ffmpeg-format "$layout") || fail "unknown layout in $clip"
     outputs=$("$tool" --outputs "$layout")
     stem=$out/$layout-$size
     # Five frames at 10 per second.

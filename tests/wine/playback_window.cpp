@@ -20,26 +20,27 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "kernels/layouts.h"
 #include "tests/wine/wine_test_files.h"
 
 namespace {
 
-const DWORD Handlers[] = {mmioFOURCC('Y', 'U', 'Y', '2'), mmioFOURCC('I', '4', '2', '0')};
-
+// The handlers: the FOURCC of every input layout the driver decodes.
 class DriverInstalled {
 public:
     explicit DriverInstalled(const std::string& dll) {
-        for (const DWORD handler : Handlers)
-            installed_ += ICInstall(ICTYPE_VIDEO, handler, reinterpret_cast<LPARAM>(dll.c_str()), nullptr,
+        for (const zodazi::InputFormat& input : zodazi::InputFormats)
+            installed_ += ICInstall(ICTYPE_VIDEO, input.fourcc, reinterpret_cast<LPARAM>(dll.c_str()), nullptr,
                                     ICINSTALL_DRIVER) == TRUE;
     }
     ~DriverInstalled() {
-        for (const DWORD handler : Handlers) ICRemove(ICTYPE_VIDEO, handler, 0);
+        for (const zodazi::InputFormat& input : zodazi::InputFormats) ICRemove(ICTYPE_VIDEO, input.fourcc, 0);
     }
-    bool Complete() const { return installed_ == sizeof Handlers / sizeof Handlers[0]; }
+    bool Complete() const { return installed_ == static_cast<int>(std::size(zodazi::InputFormats)); }
 
 private:
     int installed_ = 0;
