@@ -48,9 +48,11 @@ struct InputFormat {
                rows <= maxHeight;
     }
     // A whole frame of the layout, in bytes, for any width and height that
-    // fit 32 bits: at most 2^64 / 2^4 bits, exact in 64.
+    // fit 32 bits: the pixels (below 2^62) are counted in bytes before
+    // their bits, which would pass 2^63 at 16 bits a pixel.
     constexpr std::int64_t FrameBytes(std::int64_t width, std::int64_t rows) const {
-        return width * rows * bitsPerPixel / 8;
+        const std::int64_t pixels = width * rows;
+        return pixels / 8 * bitsPerPixel + pixels % 8 * bitsPerPixel / 8;
     }
 };
 

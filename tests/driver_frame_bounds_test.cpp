@@ -1,6 +1,7 @@
 // Frames whose headers disagree with their buffers, through DriverProc: every
 // header and buffer ends flush against a no-access page, so a read or write
 // past what the headers describe faults instead of passing unseen.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -98,6 +99,13 @@ TEST(FrameBounds, Yuy2ReadsNoMoreThanItsSourceSize) {
         }
     }
 }
+
+// A source's frame size is judged for any width and height a header can
+// hold: 16-bit pixels at the largest of both pass 2^63 bits (a constant
+// expression that overflowed would not compile).
+static_assert(zodazi::InputFormats[0].bitsPerPixel == 16 &&
+              zodazi::InputFormats[0].FrameBytes(INT32_MAX, std::int64_t{1} << 31) ==
+                  std::int64_t{INT32_MAX} << 32);
 
 // The converters of a layout that reads its whole frame (I420's) read it
 // whatever biSizeImage says: a nonzero biSizeImage short of it is refused

@@ -16,15 +16,6 @@ std::string Lower(const char* name) {
     return text;
 }
 
-// ffmpeg's name of an input layout, for the movies the scripts make.
-const char* FfmpegPixelFormat(zodazi::InputLayout layout) {
-    switch (layout) {
-        case zodazi::InputLayout::Yuy2: return "yuyv422";
-        case zodazi::InputLayout::I420: return "yuv420p";
-    }
-    return "";
-}
-
 }  // namespace
 
 int main() {
@@ -36,7 +27,7 @@ int main() {
     for (const zodazi::InputFormat& input : zodazi::InputFormats) {
         const std::string name = Lower(input.name);
         inputs += (inputs.empty() ? "" : " ") + name;
-        formats += (formats.empty() ? "" : " ") + ("[" + name + "]=") + FfmpegPixelFormat(input.layout);
+        formats += (formats.empty() ? "" : " ") + ("[" + name + "]=") + input.ffmpegName;
     }
     for (const zodazi::OutputFormat& output : zodazi::OutputFormats)
         outputs += (outputs.empty() ? "" : " ") + Lower(output.name);
