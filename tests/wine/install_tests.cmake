@@ -4,7 +4,7 @@
 # client. Each runs in fresh prefixes of its own, the printed command lines
 # of a 64-bit and of a 32-bit prefix apart, so that they run at once.
 add_executable(install_client install_client.cpp)
-target_link_libraries(install_client PRIVATE zodazi_options wine_test_support)
+target_link_libraries(install_client PRIVATE zodazi_options wine_test_support ntdll)
 zodazi_release_header(install_client)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
