@@ -1,15 +1,17 @@
 // uninstall.exe: the setup program's uninstaller, in zodazi's folder under
 // Program Files. In every registry view it gives back the decoders zodazi
-// replaced, then removes the DLLs from the system folders, zodazi's entry in
-// the installed programs and its own folder, and returns only when all of
-// that is done, so the next command of a script sees the result. Without /S
-// it asks first and tells the result in a window.
+// replaced (in all views or in none), then removes the DLLs from the system
+// folders, zodazi's record, its entry in the installed programs, the files
+// its install put in its folder and the folder when nothing else is left in
+// it, and returns only when all of that is done, so the next command of a
+// script sees the result. Without /S it asks first and tells the result in a
+// window.
 //
 //   uninstall.exe [/S]
 //
 // Exit code 0 when done, 1 when something could not be changed (the lines
-// say what; running it again finishes), 2 for a command line it does not
-// know, 3 when the user said no.
+// say what; zodazi still works where it is registered, and running it again
+// finishes), 2 for a command line it does not know, 3 when the user said no.
 #include <windows.h>
 
 #include <cstdio>

@@ -440,12 +440,12 @@ check_setup() {
 }
 
 # The marked command blocks of a text: a "# Wine, <kind> prefix: ...",
-# "rem Windows: ..." or "rem 64-bit Windows: ..." line and the commands under
-# it, each block on one line, commands joined by a tab. A block whose mark
-# goes on "the check" holds check lines; the others an install and an
-# uninstall line.
+# "rem Windows: ...", "rem 64-bit Windows: ..." or "rem 32-bit Windows: ..."
+# line and the commands under it, each block on one line, commands joined by
+# a tab. A block whose mark goes on "the check" holds check lines; the others
+# an install and an uninstall line.
 command_blocks() {
-    marked_blocks '# Wine, |rem Windows: |rem 64-bit Windows: ' "$1"
+    marked_blocks '# Wine, |rem Windows: |rem 64-bit Windows: |rem 32-bit Windows: ' "$1"
 }
 
 # Runs a printed line in the release folder: a Wine line in a shell, a
@@ -473,6 +473,7 @@ block_prefixes() {
         "# Wine, 32-bit prefix"*) kind=32 ;;
         "rem Windows: "*) kind="64 32" shell=cmd ;;
         "rem 64-bit Windows: "*) kind=64 shell=cmd ;;
+        "rem 32-bit Windows: "*) kind=32 shell=cmd ;;
         *) fail "unknown kind of prefix: $1" ;;
     esac
 }
