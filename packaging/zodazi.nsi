@@ -60,6 +60,8 @@ Var Replaced
 Var Previous
 Var Placed
 Var Made
+; "1" when this setup made the install folder.
+Var MadeFolder
 
 Page license
 Page directory
@@ -144,7 +146,9 @@ Function Fail
   !insertmacro DeleteIfMade "uninstall.exe"
   !insertmacro DeleteIfMade "install.log"
   SetOutPath "$TEMP"
-  RMDir "$INSTDIR"
+  ${If} $MadeFolder == 1
+    RMDir "$INSTDIR"
+  ${EndIf}
   MessageBox MB_OK|MB_ICONSTOP "zodazi is NOT installed (the lines above say why); everything is as it was. Run the setup program as administrator, with the programs that play video closed." /SD IDOK
   Abort
 FunctionEnd
@@ -167,6 +171,9 @@ Section "zodazi"
   ${EndIf}
 
   ; The install folder's files first: they change nothing any program uses.
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+    StrCpy $MadeFolder 1
+  ${EndIf}
   CreateDirectory "$INSTDIR"
   SetOutPath "$INSTDIR"
   !insertmacro PlaceFile "${RELEASE}\INSTALL.txt" "INSTALL.txt"

@@ -546,16 +546,25 @@ show_state() {
     machine_state | grep '^file ' | sed 's/^file /    /' || echo "    no zodazi file"
 }
 
-# fails_cleanly LABEL COMMAND: a step that must fail, say so by its exit
-# code, and change nothing.
+# fails_cleanly failed|any LABEL COMMAND: a step that must fail, and change
+# nothing; "failed": say so by its exit code (run_step has "any").
 fails_cleanly() {
     local before
     before=$(machine_state)
-    run_step failed "$1" "$2"
+    run_step "$1" "$2" "$3"
     if ! diff <(echo "$before") <(machine_state) >&2; then
-        fail "$1: failed, but changed the machine (above: < before, > now)"
+        fail "$2: failed, but changed the machine (above: < before, > now)"
     fi
-    show_state "after $1"
+    show_state "after $2"
+}
+
+# fails_read_only failed|any LABEL COMMAND: the step with the 32-bit
+# programs' system folder read-only, for root too.
+fails_read_only() {
+    chattr +i "$windows/syswow64" || fail "chattr +i: the file system cannot make a folder read-only"
+    cleanups=("chattr -i '$windows/syswow64'" "${cleanups[@]}")
+    fails_cleanly "$@"
+    chattr -i "$windows/syswow64"
 }
 
 # A new case: the vendor's decoders and the foreign driver, nothing of
@@ -640,22 +649,19 @@ check_setup_failures() {
     check_removed "uninstalled: the long values and the string without its NUL back byte for byte"
 
     fresh_case "a system folder that cannot be written"
-    chattr +i "$windows/syswow64" || fail "chattr +i: the file system cannot make a folder read-only"
-    cleanups=("chattr -i '$windows/syswow64'" "${cleanups[@]}")
-    fails_cleanly "the setup with syswow64 read-only" "$setup_line"
-    chattr -i "$windows/syswow64"
+    fails_read_only failed "the setup with syswow64 read-only" "$setup_line"
 
     fresh_case "an older zodazi.dll held open without sharing"
     cp "$release/zodazi32.dll" "$windows/syswow64/zodazi.dll"
     printf 'older' >>"$windows/syswow64/zodazi.dll"
     hold "$windows/syswow64/zodazi.dll"
-    fails_cleanly "the setup while the older DLL is held" "$setup_line"
+    fails_cleanly failed "the setup while the older DLL is held" "$setup_line"
     release
     rm -f "$windows/syswow64/zodazi.dll"
 
     fresh_case "a failure in the second registry view"
     wine "$client64" volatile 'Software\zodazi' 32 || fail "could not make a volatile key"
-    fails_cleanly "the setup failing in the 32-bit view" "$setup_line"
+    fails_cleanly failed "the setup failing in the 32-bit view" "$setup_line"
     wine reg delete "$product" /f /reg:32 >/dev/null
 
     fresh_case "keys under the record"
@@ -719,7 +725,7 @@ check_setup_failures() {
     pending_renames
     pending_renames | grep -qiF 'C:\windows\System32\zodazi.dll' || fail "no deletion at restart of the held DLL"
     ! pending_renames | grep -qi sysnative || fail "a deletion at restart names Sysnative"
-    fails_cleanly "the setup while the DLL is still held" "$setup_line"
+    fails_cleanly failed "the setup while the DLL is still held" "$setup_line"
     release
     run_step ok "the setup once it is no longer held" "$setup_line"
     ! pending_renames | grep -qiE 'zodazi\.dll([^.]|$)' || fail "the install left the deletion of zodazi.dll at restart"
@@ -755,16 +761,10 @@ check_inf_failures() {
     rm -rf "$partial"
     cp -r "$release" "$partial"
     rm "$partial"/zodazi-register*.exe
-    fails_cleanly_inf() {
-        before=$(machine_state)
-        run_step any "$1" "$2"
-        diff <(echo "$before") <(machine_state) >&2 || fail "$1: changed the machine (above: < before, > now)"
-        show_state "after $1"
-    }
-    fails_cleanly_inf "the .inf install without its step" "inf_in '$partial' DefaultInstall"
+    fails_cleanly any "the .inf install without its step" "inf_in '$partial' DefaultInstall"
     run_step any "the .inf install" "inf_in '$release' DefaultInstall"
     check_installed "installed by the whole folder's .inf" planted
-    fails_cleanly_inf "the .inf uninstall without its step" "inf_in '$partial' DefaultUninstall"
+    fails_cleanly any "the .inf uninstall without its step" "inf_in '$partial' DefaultUninstall"
     check_installed "still installed after the uninstall without its step" planted
     run_step any "the .inf uninstall" "inf_in '$release' DefaultUninstall"
     check_removed "uninstalled by the whole folder's .inf"
@@ -782,10 +782,7 @@ check_inf_failures() {
     check_removed "uninstalled"
 
     fresh_case "the .inf with a system folder that cannot be written"
-    chattr +i "$windows/syswow64" || fail "chattr +i: the file system cannot make a folder read-only"
-    cleanups=("chattr -i '$windows/syswow64'" "${cleanups[@]}")
-    fails_cleanly_inf "the .inf install with syswow64 read-only" "inf_in '$release' DefaultInstall"
-    chattr -i "$windows/syswow64"
+    fails_read_only any "the .inf install with syswow64 read-only" "inf_in '$release' DefaultInstall"
 }
 
 make_release

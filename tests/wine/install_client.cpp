@@ -13,6 +13,10 @@
 //   link KEY TARGET 64|32        makes HKLM\KEY a registry link to TARGET
 //                                ("\Registry\Machine\...")
 //   set KEY NAME TYPE HEX 64|32  writes a value of exactly those bytes
+//   lock KEY 64|32 / unlock KEY 64|32
+//                                lets everyone only read HKLM\KEY, as a
+//                                user without rights meets it; gives full
+//                                access back
 //   dump KEY 64|32               prints each value of HKLM\KEY as a line
 //                                NAME=TYPE:HEX
 #include <windows.h>
@@ -188,6 +192,27 @@ int Link(const char* key, const char* target, const char* bits) {
     return status == ERROR_SUCCESS ? 0 : 1;
 }
 
+// Everyone may read the key; with `write`, also change it.
+int Lock(const char* key, bool write, const char* bits) {
+    HKEY handle;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Wide(key).c_str(), 0, WRITE_DAC | ViewFlag(bits), &handle) != ERROR_SUCCESS)
+        return 1;
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    PSID everyone = nullptr;
+    AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
+    alignas(DWORD) unsigned char aclBytes[256];
+    ACL* acl = reinterpret_cast<ACL*>(aclBytes);
+    InitializeAcl(acl, sizeof aclBytes, ACL_REVISION);
+    AddAccessAllowedAce(acl, ACL_REVISION, write ? KEY_ALL_ACCESS : KEY_READ, everyone);
+    SECURITY_DESCRIPTOR descriptor;
+    InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE);
+    const LSTATUS status = RegSetKeySecurity(handle, DACL_SECURITY_INFORMATION, &descriptor);
+    FreeSid(everyone);
+    RegCloseKey(handle);
+    return status == ERROR_SUCCESS ? 0 : 1;
+}
+
 int Set(const char* key, const char* name, const char* type, const char* hex, const char* bits) {
     std::vector<unsigned char> data;
     for (std::size_t i = 0; hex[i] && hex[i + 1]; i += 2)
@@ -250,6 +275,7 @@ int main(int argc, char** argv) {
     if (argc == 5 && command == "link") return Link(argv[2], argv[3], argv[4]);
     if (argc == 7 && command == "set") return Set(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (argc == 4 && command == "dump") return Dump(argv[2], argv[3]);
-    std::printf("usage: install_client present|absent|hold|volatile|link|set|dump ...\n");
+    if (argc == 4 && (command == "lock" || command == "unlock")) return Lock(argv[2], command == "unlock", argv[3]);
+    std::printf("usage: install_client present|absent|hold|volatile|link|set|dump|lock|unlock ...\n");
     return 2;
 }
