@@ -34,8 +34,9 @@
 #          long and a string without its NUL, a system folder that cannot be
 #          written, an older DLL held open, a failure in the second registry
 #          view, keys and links under the record, a record missing or naming
-#          zodazi, a /D= folder of the user's, an uninstall while the DLL is
-#          held then an install then a restart; the .inf without its
+#          zodazi, a /D= folder of the user's, an uninstall refused in the
+#          second view, an uninstall while the DLL is held then an install
+#          then a restart; the .inf without its
 #          registration step, and from a folder with a long path
 #
 # After every step, in every mode: its exit code, and in both views that no
@@ -558,6 +559,14 @@ fails_cleanly() {
     show_state "after $2"
 }
 
+# lock_drivers32 STEP...: the step with the 32-bit programs' Drivers32 key
+# readable only, as a user without rights meets it.
+lock_drivers32() {
+    wine "$client64" lock "${drivers#HKLM\\}" 32 || fail "could not lock Drivers32"
+    "$@"
+    wine "$client64" unlock "${drivers#HKLM\\}" 32 || fail "could not unlock Drivers32"
+}
+
 # fails_read_only failed|any LABEL COMMAND: the step with the 32-bit
 # programs' system folder read-only, for root too.
 fails_read_only() {
@@ -663,6 +672,13 @@ check_setup_failures() {
     wine "$client64" volatile 'Software\zodazi' 32 || fail "could not make a volatile key"
     fails_cleanly failed "the setup failing in the 32-bit view" "$setup_line"
     wine reg delete "$product" /f /reg:32 >/dev/null
+
+    fresh_case "an uninstall refused in the second registry view"
+    run_step ok "the setup" "$setup_line"
+    lock_drivers32 fails_cleanly failed "uninstall refused in the 32-bit view" "$uninstall_line"
+    check_installed "still installed after the refused uninstall" planted
+    run_step ok "uninstall run again, allowed" "$uninstall_line"
+    check_removed "uninstalled"
 
     fresh_case "keys under the record"
     run_step ok "the setup" "$setup_line"
@@ -779,6 +795,13 @@ check_inf_failures() {
     run_step any "the .inf uninstall from the long path" "inf_in '$deep/$(basename "$release")' DefaultUninstall"
     check_invariant "the .inf uninstall from the long path"
     run_step any "the .inf uninstall" "inf_in '$release' DefaultUninstall"
+    check_removed "uninstalled"
+
+    fresh_case "the .inf uninstall refused in the second registry view"
+    run_step any "the .inf install" "inf_in '$release' DefaultInstall"
+    lock_drivers32 fails_cleanly any "the .inf uninstall refused in the 32-bit view" "inf_in '$release' DefaultUninstall"
+    check_installed "still installed after the refused uninstall" planted
+    run_step any "the .inf uninstall, allowed" "inf_in '$release' DefaultUninstall"
     check_removed "uninstalled"
 
     fresh_case "the .inf with a system folder that cannot be written"
