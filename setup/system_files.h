@@ -57,9 +57,6 @@ private:
     std::optional<RegistryValue> pendingBefore_;
 };
 
-// Whether the path names a file with the same bytes as `source`.
-bool SameBytes(const std::wstring& source, const std::wstring& path);
-
 // Whether this program runs from the folder (any name of it).
 bool RunsFrom(const std::wstring& folder);
 

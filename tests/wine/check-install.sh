@@ -656,6 +656,7 @@ check_setup_failures() {
     grep -qxF "  32-bit programs, I420: unterminated.dll" <<<"$log" || fail "install.log lacks the 32-bit I420 decoder"
     run_step ok "uninstall" "$uninstall_line"
     check_removed "uninstalled: the long values and the string without its NUL back byte for byte"
+    wine reg delete "$descriptions" /v "$long" /f /reg:64 >/dev/null
 
     fresh_case "a system folder that cannot be written"
     fails_read_only failed "the setup with syswow64 read-only" "$setup_line"
