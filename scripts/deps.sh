@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     wine wine32:i386 wine64 ffmpeg xvfb imagemagick x11-apps libyuv-dev libswscale-dev libavutil-dev
-    pkgconf python3 file nsis shellcheck)
+    pkgconf python3 file nsis shellcheck e2fsprogs)
 
 missing() {
     local package
