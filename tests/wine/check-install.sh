@@ -660,6 +660,8 @@ check_setup_failures() {
 
     fresh_case "a system folder that cannot be written"
     fails_read_only failed "the setup with syswow64 read-only" "$setup_line"
+    fails_read_only failed "the registration step's printed line with syswow64 read-only" \
+        "(cd '$release' && wine zodazi-register64.exe install 64 32)"
 
     fresh_case "an older zodazi.dll held open without sharing"
     cp "$release/zodazi32.dll" "$windows/syswow64/zodazi.dll"
