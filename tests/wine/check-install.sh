@@ -532,7 +532,9 @@ machine_state() {
     local view file
     for view in "${views[@]}"; do
         driver_keys "$view" | sed "s/^/$view-bit /"
-        registry "$view" | grep -E '^(Replaced|Uninstall) ' | sed "s/^/$view-bit /" || true
+        # A key's unset default value, which reg lists, is no value.
+        registry "$view" | grep -E '^(Replaced|Uninstall) ' | grep -v '^[A-Za-z.]* (Default)=' |
+            sed "s/^/$view-bit /" || true
         ! wine reg query "$product" "/reg:$view" >/dev/null 2>&1 || echo "$view-bit view: $product"
     done
     for file in "$windows"/system32/zodazi* "$windows"/syswow64/zodazi* "$program_dir"/* "${user_dir:-/nonexistent}"/*; do
@@ -559,12 +561,15 @@ fails_cleanly() {
     show_state "after $2"
 }
 
-# lock_drivers32 STEP...: the step with the 32-bit programs' Drivers32 key
-# readable only, as a user without rights meets it.
-lock_drivers32() {
-    wine "$client64" lock "${drivers#HKLM\\}" 32 || fail "could not lock Drivers32"
+# locked KEY VIEW STEP...: the step with the key of the view readable only,
+# as a user without rights meets it.
+locked() {
+    local key=${1#HKLM\\} view=$2
+    shift 2
+    wine "$client64" lock "$key" "$view" || fail "could not lock $key"
     "$@"
-    wine "$client64" unlock "${drivers#HKLM\\}" 32 || fail "could not unlock Drivers32"
+    # The step may have deleted the key.
+    wine "$client64" unlock "$key" "$view" || true
 }
 
 # fails_read_only failed|any LABEL COMMAND: the step with the 32-bit
@@ -676,9 +681,15 @@ check_setup_failures() {
     fails_cleanly failed "the setup failing in the 32-bit view" "$setup_line"
     wine reg delete "$product" /f /reg:32 >/dev/null
 
+    fresh_case "the setup unable to write its entry in the installed programs"
+    # An entry key without values that this user may only read.
+    wine reg add "$programs" /f /reg:64 >/dev/null
+    locked "$programs" 64 fails_cleanly failed "the setup refused its entry" "$setup_line"
+    wine reg delete "$programs" /f /reg:64 >/dev/null 2>&1 || true
+
     fresh_case "an uninstall refused in the second registry view"
     run_step ok "the setup" "$setup_line"
-    lock_drivers32 fails_cleanly failed "uninstall refused in the 32-bit view" "$uninstall_line"
+    locked "$drivers" 32 fails_cleanly failed "uninstall refused in the 32-bit view" "$uninstall_line"
     check_installed "still installed after the refused uninstall" planted
     run_step ok "uninstall run again, allowed" "$uninstall_line"
     check_removed "uninstalled"
@@ -802,7 +813,7 @@ check_inf_failures() {
 
     fresh_case "the .inf uninstall refused in the second registry view"
     run_step any "the .inf install" "inf_in '$release' DefaultInstall"
-    lock_drivers32 fails_cleanly any "the .inf uninstall refused in the 32-bit view" "inf_in '$release' DefaultUninstall"
+    locked "$drivers" 32 fails_cleanly any "the .inf uninstall refused in the 32-bit view" "inf_in '$release' DefaultUninstall"
     check_installed "still installed after the refused uninstall" planted
     run_step any "the .inf uninstall, allowed" "inf_in '$release' DefaultUninstall"
     check_removed "uninstalled"
