@@ -71,7 +71,7 @@ setup::InputRegistration RegistrationOf(const zodazi::InputFormat& format) {
     const setup::WindowsRegistryView ownView(0);
     for (const setup::InputRegistration& registration : setup::Registrations(ownView))
         if (registration.input == std::string(format.name)) return registration;
-    return setup::InputRegistration{format.name, false, std::nullopt};
+    return setup::InputRegistration{format.name, false, true, std::nullopt};
 }
 
 // Why ICOpen of the handler found nothing: what its value names, if any.
@@ -85,12 +85,9 @@ std::string WhyNothingOpens(const zodazi::InputFormat& format, const setup::Inpu
 
 // What uninstalling zodazi gives back, where zodazi holds the input's
 // driver value.
-void ReportReplaced(const zodazi::InputFormat& format, const setup::InputRegistration& registration) {
+void ReportReplaced(const zodazi::InputFormat&, const setup::InputRegistration& registration) {
     if (!registration.zodazi) return;
-    check::PrintLine(registration.replaced
-                         ? "    uninstalling zodazi gives back " + setup::NameOf(*registration.replaced)
-                         : std::string("    uninstalling zodazi leaves no ") + format.name +
-                               " decoder: none was registered before it");
+    check::PrintLine(check::WhatUninstallingGivesBack(registration));
 }
 
 // The decompressors a program gets for the input; the one to decode with

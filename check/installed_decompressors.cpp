@@ -52,4 +52,13 @@ std::string NameOf(HIC codec) {
 
 bool IsZodazi(HIC codec) { return DescriptionOf(codec) == ZODAZI_DESCRIPTION; }
 
+std::string WhatUninstallingGivesBack(const setup::InputRegistration& registration) {
+    if (!registration.known)
+        return std::string("    uninstalling zodazi: what it replaced for ") + registration.input +
+               " is not known (no record)";
+    if (registration.replaced) return "    uninstalling zodazi gives back " + setup::NameOf(*registration.replaced);
+    return std::string("    uninstalling zodazi leaves no ") + registration.input +
+           " decoder: none was registered before it";
+}
+
 }  // namespace check

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win_types.h"
+#include "setup/replaced_decoders.h"
 
 namespace check {
 
@@ -26,5 +27,10 @@ std::string NameOf(HIC codec);
 
 // Whether the open decompressor describes itself as zodazi does.
 bool IsZodazi(HIC codec);
+
+// The line on what uninstalling zodazi gives back where it holds the input:
+// the decoder its record names, none, or that what it replaced is not known
+// (the record is missing or damaged).
+std::string WhatUninstallingGivesBack(const setup::InputRegistration& registration);
 
 }  // namespace check

@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     wine wine32:i386 wine64 ffmpeg xvfb imagemagick x11-apps libyuv-dev libswscale-dev libavutil-dev
-    pkgconf python3 file nsis shellcheck
+    # e2fsprogs' chattr makes a system folder that cannot be written, for the install tests.
+    pkgconf python3 file nsis shellcheck e2fsprogs
     # Wine's AVI Splitter is GStreamer's demuxer, from the good plugins of each architecture.
     gstreamer1.0-plugins-good gstreamer1.0-plugins-good:i386)
 

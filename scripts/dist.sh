@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes the release archive: both driver builds, the .inf installer and the
-# registration step it runs, the setup program (which carries that step and
-# the uninstaller), the check program of each architecture, a short install
-# text, the licence and SHA256SUMS, in a folder and a zip named with the
-# version. Packs the programs that ZODAZI_WIN32_DLL, ZODAZI_WIN64_DLL,
+# registration step it runs, which copies the DLLs and registers them, the
+# setup program (which carries that step, both DLLs and the uninstaller),
+# the check program of each architecture, a short install text, the licence
+# and SHA256SUMS, in a folder and a zip named with the version. Packs the programs that ZODAZI_WIN32_DLL, ZODAZI_WIN64_DLL,
 # ZODAZI_WIN32_CHECK, ZODAZI_WIN64_CHECK, ZODAZI_WIN32_REGISTER,
 # ZODAZI_WIN64_REGISTER and ZODAZI_WIN32_UNINSTALL name (the win64 tree's
 # tests name its own and the win32 tree's); without them, builds those

@@ -25,9 +25,10 @@ std::optional<std::u16string> TextOf(const RegistryValue& value) {
     return text;
 }
 
-std::string Printable(const std::u16string& text) {
+std::string Printable(const std::u16string& text, std::size_t limit) {
     std::string printable;
     for (char16_t unit : text) printable.push_back(unit >= 0x20 && unit < 0x7F ? static_cast<char>(unit) : '?');
+    if (printable.size() > limit) printable.replace(limit > 3 ? limit - 3 : 0, std::string::npos, "...");
     return printable;
 }
 

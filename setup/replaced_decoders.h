@@ -3,14 +3,19 @@
 // and I420 (Drivers32 "vidc.YUY2" and "vidc.I420", each with its
 // drivers.desc entry), in each view. An install records what it replaces
 // under the product's own key of that view before it writes, once: a second
-// install over zodazi keeps the first record, so zodazi is never recorded as
-// the decoder it replaced. An uninstall gives each value back only where
-// zodazi still holds it, and leaves a value another driver took since.
+// install over zodazi keeps the first record, and zodazi, however a value
+// spells it (any case, with a path or without), is never recorded or given
+// back as the decoder it replaced. An uninstall gives each value back only
+// where zodazi still holds it, and leaves a value another driver took since.
 //
 // The record: HKLM\Software\zodazi\Replaced, one value for each value
 // replaced, named after where it came from ("Drivers32\vidc.YUY2",
-// "drivers.desc\msyuv.dll"), of the same type and bytes. The key without a
-// "Drivers32\vidc.<FOURCC>" value records that nothing was registered.
+// "drivers.desc\prevyuv.dll"), of the same type and bytes. The key without a
+// "Drivers32\vidc.<FOURCC>" value records that nothing was registered; an
+// "Unknown\vidc.<FOURCC>" value that zodazi held the input already when the
+// record was made (a hand install), so what it replaced is not known. No
+// record at all where zodazi holds an input, a record that is a registry
+// link, or one naming zodazi: not known either.
 #pragma once
 
 #include <optional>
@@ -34,26 +39,45 @@ struct Decoder {
     std::u16string description;  // its drivers.desc entry, or ""
 };
 
-// "Microsoft YUV (msyuv.dll)", or the driver alone.
+// "Previous YUV Decoder (prevyuv.dll)", or the driver alone; each part cut
+// with "..." where it is long.
 std::string NameOf(const Decoder& decoder);
+
+// Whether a Drivers32 value names zodazi, in any spelling.
+bool NamesZodazi(const std::optional<RegistryValue>& value);
 
 // One input's registration in a view.
 struct InputRegistration {
     const char* input;  // "YUY2"
     bool zodazi;        // its Drivers32 value names zodazi
+    // Where zodazi holds the value: false when its record does not say what
+    // it replaced (missing or damaged).
+    bool known;
     // Where zodazi holds the value: what uninstalling gives back. Elsewhere:
-    // what installing replaces. Nothing when no decoder is (or was) there.
+    // what installing replaces. Nothing when no decoder is (or was) there,
+    // or it is not known.
     std::optional<Decoder> replaced;
 };
 
 std::vector<InputRegistration> Registrations(const RegistryView& view);
 
-// Each writes one line an input to `report`, "<programs>, YUY2: ...", and a
-// line naming any value it could not change; false then. An install that
-// cannot write its record changes no driver value; an uninstall that could
-// not give every value back keeps the record, so running it again finishes.
-bool Install(RegistryView& view, const std::string& programs, const std::u16string& description,
-             std::vector<std::string>& report);
-bool Uninstall(RegistryView& view, const std::string& programs, std::vector<std::string>& report);
+// One registry view and the programs it serves, "64-bit programs".
+struct ProgramsRegistry {
+    RegistryView& registry;
+    std::string programs;
+};
+
+// Each writes one line an input and view to `report`, "<programs>, YUY2:
+// ...", and a line naming any value it could not change; false then, and
+// every view is as it was before the call: a failure in one view undoes
+// what was written in the others. An uninstall gives the values back and
+// leaves the record, which ForgetRecords deletes once nothing else can fail.
+bool InstallEvery(const std::vector<ProgramsRegistry>& views, const std::u16string& description,
+                  std::vector<std::string>& report);
+bool UninstallEvery(const std::vector<ProgramsRegistry>& views, std::vector<std::string>& report);
+
+// Deletes zodazi's own keys, whatever is under them; false, with a line,
+// for a view where that failed (running the uninstall again finishes).
+bool ForgetRecords(const std::vector<ProgramsRegistry>& views, std::vector<std::string>& report);
 
 }  // namespace setup

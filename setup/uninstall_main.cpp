@@ -1,15 +1,17 @@
 // uninstall.exe: the setup program's uninstaller, in zodazi's folder under
 // Program Files. In every registry view it gives back the decoders zodazi
-// replaced, then removes the DLLs from the system folders, zodazi's entry in
-// the installed programs and its own folder, and returns only when all of
-// that is done, so the next command of a script sees the result. Without /S
-// it asks first and tells the result in a window.
+// replaced (in all views or in none), then removes the DLLs from the system
+// folders, zodazi's record, its entry in the installed programs, the files
+// its install put in its folder and the folder when nothing else is left in
+// it, and returns only when all of that is done, so the next command of a
+// script sees the result. Without /S it asks first and tells the result in a
+// window.
 //
 //   uninstall.exe [/S]
 //
 // Exit code 0 when done, 1 when something could not be changed (the lines
-// say what; running it again finishes), 2 for a command line it does not
-// know, 3 when the user said no.
+// say what; zodazi still works where it is registered, and running it again
+// finishes), 2 for a command line it does not know, 3 when the user said no.
 #include <windows.h>
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/installation.h"
 #include "setup/replaced_decoders.h"
 #include "setup/system_files.h"
 #include "setup/windows_registry.h"
@@ -29,7 +32,9 @@ constexpr int Usage = 2;
 constexpr int Declined = 3;
 
 const std::u16string ProgramsEntryKey = u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zodazi";
-// What the setup program puts in the folder beside this program.
+// What the setup program may put in the folder beside this program; its
+// entry's "InstalledFiles" names those it did put there, leaving the files
+// of the user's that were there before.
 const std::vector<std::wstring> FolderFiles = {L"INSTALL.txt", L"LICENSE.txt", L"install.log"};
 
 const char* const Title = "zodazi " ZODAZI_VERSION_TEXT " uninstall";
@@ -48,43 +53,12 @@ std::vector<std::string> GivenBack() {
         for (const setup::InputRegistration& registration : setup::Registrations(view)) {
             if (!registration.zodazi) continue;
             const std::string line = programs.Label() + ", " + registration.input + ": ";
-            lines.push_back(registration.replaced ? line + "gives back " + setup::NameOf(*registration.replaced)
-                                                  : line + "no decoder to give back");
+            lines.push_back(!registration.known       ? line + "what zodazi replaced is not known (no record of it)"
+                            : registration.replaced ? line + "gives back " + setup::NameOf(*registration.replaced)
+                                                    : line + "no decoder to give back");
         }
     }
     return lines;
-}
-
-bool GiveBackRegistrations(std::vector<std::string>& report) {
-    bool done = true;
-    for (const setup::ProgramsView& programs : setup::SystemViews()) {
-        setup::WindowsRegistryView view(programs.viewFlag);
-        done = setup::Uninstall(view, programs.Label(), report) && done;
-    }
-    return done;
-}
-
-bool RemoveDrivers(std::vector<std::string>& report) {
-    bool done = true;
-    for (const std::wstring& path : setup::DriverPaths()) {
-        if (path.empty()) {
-            report.push_back("could not find a system folder: zodazi.dll may be left in it");
-            done = false;
-            continue;
-        }
-        switch (setup::RemoveFile(path)) {
-            case setup::Removal::Gone:
-                break;
-            case setup::Removal::AtRestart:
-                report.push_back(setup::PrintablePath(path) + " is in use: Windows removes it when it restarts");
-                break;
-            case setup::Removal::Failed:
-                report.push_back("could not remove " + setup::PrintablePath(path));
-                done = false;
-                break;
-        }
-    }
-    return done;
 }
 
 // The installed-programs entry lives in the native view.
@@ -92,13 +66,23 @@ setup::WindowsRegistryView ProgramsEntryView() {
     return setup::WindowsRegistryView(setup::Is64BitWindows() ? KEY_WOW64_64KEY : 0);
 }
 
-// Where the setup program installed zodazi, from its installed-programs
-// entry; "" when there is none.
-std::wstring InstallFolder() {
-    std::optional<setup::RegistryValue> location;
-    if (ProgramsEntryView().Read(ProgramsEntryKey, u"InstallLocation", location) != 0 || !location) return L"";
-    const std::optional<std::u16string> text = setup::TextOf(*location);
+// A text of the installed-programs entry; "" when there is none.
+std::wstring EntryText(const std::u16string& name) {
+    std::optional<setup::RegistryValue> value;
+    if (ProgramsEntryView().Read(ProgramsEntryKey, name, value) != 0 || !value) return L"";
+    const std::optional<std::u16string> text = setup::TextOf(*value);
     return text ? std::wstring(text->begin(), text->end()) : L"";
+}
+
+// The files the setup program put beside this program: those the entry
+// names, or all of them for an entry of a release that named none.
+std::vector<std::wstring> InstalledFiles() {
+    const std::wstring names = EntryText(u"InstalledFiles");
+    if (names.empty()) return FolderFiles;
+    std::vector<std::wstring> files;
+    for (const std::wstring& file : FolderFiles)
+        if ((L" " + names + L" ").find(L" " + file + L" ") != std::wstring::npos) files.push_back(file);
+    return files;
 }
 
 bool RemoveProgramsEntry(std::vector<std::string>& report) {
@@ -114,19 +98,19 @@ bool RemoveProgramsEntry(std::vector<std::string>& report) {
 // The registrations first: while one is not given back, the files stay, so
 // running the uninstaller again finishes the job.
 bool Uninstall(std::vector<std::string>& report) {
-    if (!GiveBackRegistrations(report)) return false;
-    const bool drivers = RemoveDrivers(report);
+    if (!setup::UninstallDrivers(setup::SystemViews(), report)) return false;
     // A copy of the uninstaller elsewhere deletes no file beside it, and
     // leaves the entry to the uninstaller it names.
-    const std::wstring installFolder = InstallFolder();
+    const std::wstring installFolder = EntryText(u"InstallLocation");
     if (!setup::RunsFrom(installFolder)) {
         report.push_back("left " + (installFolder.empty() ? std::string("the install folder")
                                                            : setup::PrintablePath(installFolder)) +
                          " and its entry in the installed programs: this is not the uninstaller installed there");
         return false;
     }
+    const std::vector<std::wstring> files = InstalledFiles();
     const bool entry = RemoveProgramsEntry(report);
-    return setup::RemoveOwnFolder(FolderFiles, report) && drivers && entry;
+    return setup::RemoveOwnFolder(files, report) && entry;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ public:
     long Read(const std::u16string& key, const std::u16string& name,
               std::optional<RegistryValue>& value) const override;
     bool KeyExists(const std::u16string& key) const override;
+    bool IsLink(const std::u16string& key) const override;
     long CreateKey(const std::u16string& key) override;
     long Write(const std::u16string& key, const std::u16string& name, const RegistryValue& value) override;
     long Delete(const std::u16string& key, const std::u16string& name) override;

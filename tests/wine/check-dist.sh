@@ -69,7 +69,7 @@ for program in zodazi-check zodazi-register; do
         file -b "$path" | grep -q "^$machine" || fail "$program$bits.exe is not a $machine: $(file -b "$path")"
         for name in $(x86_64-w64-mingw32-objdump -p "$path" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
             case ${name,,} in
-                kernel32.dll | advapi32.dll | msvcrt.dll | user32.dll | msvfw32.dll | winmm.dll) ;;
+                kernel32.dll | advapi32.dll | ntdll.dll | shell32.dll | msvcrt.dll | user32.dll | msvfw32.dll | winmm.dll) ;;
                 *) fail "$program$bits.exe imports $name, which is not a system DLL" ;;
             esac
         done

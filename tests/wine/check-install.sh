@@ -28,6 +28,21 @@
 #          over the vendor's decoders, and the check lines after the first
 #          install and after its uninstall; the README's must be the same
 #          lines
+#   setup-failures, inf-failures
+#          each way made to fail, or to meet a machine in an unusual state,
+#          in a fresh 64-bit prefix: replaced values thousands of characters
+#          long and a string without its NUL, a system folder that cannot be
+#          written, an older DLL held open, a failure in the second registry
+#          view, keys and links under the record, a record missing or naming
+#          zodazi, a /D= folder of the user's, an uninstall refused in the
+#          second view, an uninstall while the DLL is held then an install
+#          then a restart; the .inf without its
+#          registration step, and from a folder with a long path
+#
+# After every step, in every mode: its exit code, and in both views that no
+# vidc.YUY2 or vidc.I420 value names zodazi while that view's DLL is missing.
+# After a failed install the machine is as before it, after an uninstall
+# every planted value is back byte for byte.
 set -euo pipefail
 # shellcheck source=SCRIPTDIR/../../scripts/lib.sh
 source "$(dirname "$0")/../../scripts/lib.sh"
@@ -97,16 +112,50 @@ registry() {
     done
 }
 
-# The driver keys of a view, every value, in one order.
+# The driver keys of a view, every value as its type and bytes, in one order.
 driver_keys() {
-    registry "$1" | grep -E '^(Drivers32|drivers\.desc) ' | sort
+    local client=$client64
+    [[ $arch == 64 ]] || client=$client32
+    { wine "$client" dump "${drivers#HKLM\\}" "$1" | sed 's/^/Drivers32 /'
+        wine "$client" dump "${descriptions#HKLM\\}" "$1" | sed 's/^/drivers.desc /'; } | tr -d '\r' | sort
+}
+
+# The DLL of a view's programs.
+view_dll() {
+    if [[ $arch == 64 && $1 == 32 ]]; then echo "$windows/syswow64/zodazi.dll"; else echo "$windows/system32/zodazi.dll"; fi
+}
+
+# The invariant every step keeps, whatever it did: no view's vidc.YUY2 or
+# vidc.I420 names zodazi (in any spelling) while that view's DLL is missing.
+check_invariant() {
+    local view
+    for view in "${views[@]}"; do
+        if registry "$view" | grep -qiE '^Drivers32 vidc\.(YUY2|I420)=[^ ]* .*zodazi'; then
+            [[ -f $(view_dll "$view") ]] || fail "$1: the $view-bit view names zodazi.dll, which is missing"
+        fi
+    done
+}
+
+# run_step ok|failed|any LABEL COMMAND: runs the command (eval'd), checks
+# that it exits 0 (ok) or not (failed) and that the invariant holds after
+# it. "any" is for rundll32, whose exit code says nothing of the .inf's.
+run_step() {
+    local expect=$1 label=$2 status=0
+    eval "$3" || status=$?
+    echo "check-install: $mode: $label: exit $status"
+    if [[ $expect == ok ]]; then
+        [[ $status == 0 ]] || fail "$label: exit code $status"
+    elif [[ $expect == failed ]]; then
+        [[ $status != 0 ]] || fail "$label: exit code 0 for an install or uninstall that did not complete"
+    fi
+    check_invariant "$label"
 }
 
 show_registry() {
     local view
     for view in "${views[@]}"; do
         echo "registry $1, $view-bit view:"
-        registry "$view" | sed 's/^/    /'
+        registry "$view" | cut -c 1-150 | sed 's/^/    /'
     done
 }
 
@@ -171,7 +220,8 @@ recorded_previous() {
         "Replaced drivers.desc\\previ420.dll=REG_SZ Previous I420 Decoder"
 }
 
-# check_installed LABEL planted|nothing
+# check_installed LABEL planted|nothing|other: the record holds the vendor's
+# decoders, nothing, or values of the case's own.
 check_installed() {
     local view state line
     echo "check-install: $mode: $1"
@@ -194,7 +244,7 @@ check_installed() {
             while IFS= read -r line; do
                 grep -qxF "$line" <<<"$state" || fail "$1: the $view-bit view's record lacks $line"
             done < <(recorded_previous "$view")
-        else
+        elif [[ $2 == nothing ]]; then
             ! grep -q '^Replaced ' <<<"$state" || fail "$1: a record of decoders where there were none"
         fi
     done
@@ -225,11 +275,12 @@ check_removed() {
 # take_over VIEW FOURCC: another driver registers itself for the input
 # while zodazi is installed; the uninstall must leave it.
 take_over() {
+    local now
     reg_add "$drivers" "vidc.$2" REG_SZ "other$1.dll" "$1"
     reg_add "$descriptions" "other$1.dll" REG_SZ "Other Decoder" "$1"
+    now=$(driver_keys "$1")
     expected[$1]=$( (grep -v "^Drivers32 vidc\.$2=" <<<"${expected[$1]}"
-        echo "Drivers32 vidc.$2=REG_SZ other$1.dll"
-        echo "drivers.desc other$1.dll=REG_SZ Other Decoder") | sort)
+        grep -E "^(Drivers32 vidc\.$2|drivers\.desc other$1\.dll)=" <<<"$now") | sort)
 }
 
 # expect_check_verdict installed|removed planted|nothing COMMAND...: runs a
@@ -338,11 +389,11 @@ journey() {
     [[ $previous == nothing ]] || plant_previous
     for view in "${views[@]}"; do expected[$view]=$(driver_keys "$view"); done
     show_registry "before install"
-    eval "$install" || fail "$install"
+    run_step ok "install" "$install"
     check_installed "installed, $previous before" "$previous"
     [[ -z $checks ]] || eval "$checks installed $previous"
     first=$(record_lines)
-    eval "$install" || fail "the second install: $install"
+    run_step ok "the second install" "$install"
     check_installed "installed again" "$previous"
     [[ $(record_lines) == "$first" ]] || fail "installing again changed the record of what zodazi replaced"
     if [[ $takeover == taken ]]; then
@@ -351,7 +402,7 @@ journey() {
         show_registry "another driver took over"
     fi
     # No waiting: the line returns when its work is done.
-    eval "$uninstall" || fail "$uninstall"
+    run_step ok "uninstall" "$uninstall"
     check_removed "uninstalled, $previous before, another driver's value $takeover"
     [[ -z $checks ]] || eval "$checks removed $previous"
 }
@@ -390,12 +441,12 @@ check_setup() {
 }
 
 # The marked command blocks of a text: a "# Wine, <kind> prefix: ...",
-# "rem Windows: ..." or "rem 64-bit Windows: ..." line and the commands under
-# it, each block on one line, commands joined by a tab. A block whose mark
-# goes on "the check" holds check lines; the others an install and an
-# uninstall line.
+# "rem Windows: ...", "rem 64-bit Windows: ..." or "rem 32-bit Windows: ..."
+# line and the commands under it, each block on one line, commands joined by
+# a tab. A block whose mark goes on "the check" holds check lines; the others
+# an install and an uninstall line.
 command_blocks() {
-    marked_blocks '# Wine, |rem Windows: |rem 64-bit Windows: ' "$1"
+    marked_blocks '# Wine, |rem Windows: |rem 64-bit Windows: |rem 32-bit Windows: ' "$1"
 }
 
 # Runs a printed line in the release folder: a Wine line in a shell, a
@@ -423,6 +474,7 @@ block_prefixes() {
         "# Wine, 32-bit prefix"*) kind=32 ;;
         "rem Windows: "*) kind="64 32" shell=cmd ;;
         "rem 64-bit Windows: "*) kind=64 shell=cmd ;;
+        "rem 32-bit Windows: "*) kind=32 shell=cmd ;;
         *) fail "unknown kind of prefix: $1" ;;
     esac
 }
@@ -471,12 +523,313 @@ check_text() {
     [[ -n $checked ]] || fail "INSTALL.txt gives no install lines for a $1-bit prefix"
 }
 
+# --- Failures and unusual machines -------------------------------------
+
+# Everything a failed step must leave as it was: each view's driver keys,
+# byte for byte, and zodazi's keys; the DLLs, the install folder and any
+# file of the user's there.
+machine_state() {
+    local view file
+    for view in "${views[@]}"; do
+        driver_keys "$view" | sed "s/^/$view-bit /"
+        # A key's unset default value, which reg lists, is no value.
+        registry "$view" | grep -E '^(Replaced|Uninstall) ' | grep -v '^[A-Za-z.]* (Default)=' |
+            sed "s/^/$view-bit /" || true
+        ! wine reg query "$product" "/reg:$view" >/dev/null 2>&1 || echo "$view-bit view: $product"
+    done
+    for file in "$windows"/system32/zodazi* "$windows"/syswow64/zodazi* "$program_dir"/* "${user_dir:-/nonexistent}"/*; do
+        [[ ! -e $file ]] || echo "file ${file#"$WINEPREFIX"/} $(sha256sum <"$file" | cut -c1-16)"
+    done
+}
+
+# What the closing note shows of a case: the registry and the files.
+show_state() {
+    show_registry "$1"
+    echo "files $1:"
+    machine_state | grep '^file ' | sed 's/^file /    /' || echo "    no zodazi file"
+}
+
+# fails_cleanly failed|any LABEL COMMAND: a step that must fail, and change
+# nothing; "failed": say so by its exit code (run_step has "any").
+fails_cleanly() {
+    local before
+    before=$(machine_state)
+    run_step "$1" "$2" "$3"
+    if ! diff <(echo "$before") <(machine_state) >&2; then
+        fail "$2: failed, but changed the machine (above: < before, > now)"
+    fi
+    show_state "after $2"
+}
+
+# locked KEY VIEW STEP...: the step with the key of the view readable only,
+# as a user without rights meets it.
+locked() {
+    local key=${1#HKLM\\} view=$2
+    shift 2
+    wine "$client64" lock "$key" "$view" || fail "could not lock $key"
+    "$@"
+    # The step may have deleted the key.
+    wine "$client64" unlock "$key" "$view" || true
+}
+
+# fails_read_only failed|any LABEL COMMAND: the step with the 32-bit
+# programs' system folder read-only, for root too.
+fails_read_only() {
+    chattr +i "$windows/syswow64" || fail "chattr +i: the file system cannot make a folder read-only"
+    cleanups=("chattr -i '$windows/syswow64'" "${cleanups[@]}")
+    fails_cleanly "$@"
+    chattr -i "$windows/syswow64"
+}
+
+# A new case: the vendor's decoders and the foreign driver, nothing of
+# zodazi's; `expected` keeps the driver keys an uninstall must give back.
+fresh_case() {
+    local view
+    echo "check-install: $mode: --- $1"
+    reset_prefix
+    plant_foreign
+    plant_previous
+    for view in "${views[@]}"; do expected[$view]=$(driver_keys "$view"); done
+}
+
+# hold FILE: a program holds the file open without sharing, as Windows
+# holds a loaded DLL, until release.
+hold() {
+    held_marker=$out/held
+    rm -f "$held_marker"
+    wine "$client64" hold "$(winepath -w "$1")" "$(winepath -w "$held_marker")" &
+    held_pid=$!
+    local i
+    for ((i = 0; i < 200; i++)); do [[ -e $held_marker ]] && return 0; sleep 0.05; done
+    fail "the holding program did not open $1"
+}
+
+release() {
+    rm -f "$held_marker"
+    wait "$held_pid" || fail "the holding program failed"
+}
+
+# Windows restarting: the prefix boots again, and carries out the renames
+# and deletions scheduled for then.
+restart() {
+    wineserver -k
+    wine cmd /c exit >/dev/null 2>&1 || true
+    wineserver -p >/dev/null 2>&1 9>&- || true
+}
+
+pending_renames() {
+    wine reg query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations 2>/dev/null |
+        tr -d '\r' | grep PendingFileRenameOperations || true
+}
+
+# The expected driver keys of a view less zodazi's values, where what they
+# replaced was not known and nothing comes back.
+expect_not_given_back() {  # VIEW NAME...
+    local view=$1 name
+    shift
+    for name in "$@"; do expected[$view]=$(grep -v "^Drivers32 $name=" <<<"${expected[$view]}" || true); done
+}
+
+# The line of a check program on what uninstalling gives back.
+expect_check_line() {  # BITS LINE
+    local output
+    output=$(cd "$release" && wine "./zodazi-check$1.exe" 2>&1 | tr -d '\r') || true
+    grep -qxF "$2" <<<"$output" || { printf '%s\n' "$output" >&2; fail "zodazi-check$1 lacks '$2'"; }
+}
+
+utf16_hex() { printf '%s' "$1" | iconv -t UTF-16LE | od -An -tx1 | tr -d ' \n'; }
+
+check_setup_failures() {
+    declare -A expected
+    local long log line view users user_dir=""
+    local setup_line="wine '$setup' /S" uninstall_line="wine 'C:\\Program Files\\zodazi\\uninstall.exe' /S"
+
+    fresh_case "replaced values 2,000 characters long, a string without its NUL"
+    long="C:\\$(printf 'p%.0s' {1..1990}).dll"
+    reg_add "$drivers" vidc.YUY2 REG_SZ "$long" 64
+    reg_add "$descriptions" "$long" REG_SZ "$(printf 'D%.0s' {1..2000})" 64
+    wine "$client64" set "${drivers#HKLM\\}" vidc.I420 1 "$(utf16_hex unterminated.dll)" 32
+    for view in "${views[@]}"; do expected[$view]=$(driver_keys "$view"); done
+    run_step ok "the setup over long values" "$setup_line"
+    check_installed "installed over long values" other
+    log=$(tr -d '\r' <"$program_dir/install.log")
+    printf '%s\n' "$log" | sed 's/^/    /'
+    [[ $(awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' <<<"$log") -le 200 ]] ||
+        fail "install.log has a line longer than 200 characters"
+    grep -qE '^  64-bit programs, YUY2: D{61}\.\.\. \(C:\\p{58}\.\.\.\)$' <<<"$log" ||
+        fail "install.log does not name the long decoder, cut with ..."
+    grep -qxF "  32-bit programs, I420: unterminated.dll" <<<"$log" || fail "install.log lacks the 32-bit I420 decoder"
+    run_step ok "uninstall" "$uninstall_line"
+    check_removed "uninstalled: the long values and the string without its NUL back byte for byte"
+    wine reg delete "$descriptions" /v "$long" /f /reg:64 >/dev/null
+
+    fresh_case "a system folder that cannot be written"
+    fails_read_only failed "the setup with syswow64 read-only" "$setup_line"
+    fails_read_only failed "the registration step's printed line with syswow64 read-only" \
+        "(cd '$release' && wine zodazi-register64.exe install 64 32)"
+
+    fresh_case "an older zodazi.dll held open without sharing"
+    cp "$release/zodazi32.dll" "$windows/syswow64/zodazi.dll"
+    printf 'older' >>"$windows/syswow64/zodazi.dll"
+    hold "$windows/syswow64/zodazi.dll"
+    fails_cleanly failed "the setup while the older DLL is held" "$setup_line"
+    release
+    rm -f "$windows/syswow64/zodazi.dll"
+
+    fresh_case "a failure in the second registry view"
+    wine "$client64" volatile 'Software\zodazi' 32 || fail "could not make a volatile key"
+    fails_cleanly failed "the setup failing in the 32-bit view" "$setup_line"
+    wine reg delete "$product" /f /reg:32 >/dev/null
+
+    fresh_case "the setup unable to write its entry in the installed programs"
+    # An entry key without values that this user may only read.
+    wine reg add "$programs" /f /reg:64 >/dev/null
+    locked "$programs" 64 fails_cleanly failed "the setup refused its entry" "$setup_line"
+    wine reg delete "$programs" /f /reg:64 >/dev/null 2>&1 || true
+
+    fresh_case "an uninstall refused in the second registry view"
+    run_step ok "the setup" "$setup_line"
+    locked "$drivers" 32 fails_cleanly failed "uninstall refused in the 32-bit view" "$uninstall_line"
+    check_installed "still installed after the refused uninstall" planted
+    run_step ok "uninstall run again, allowed" "$uninstall_line"
+    check_removed "uninstalled"
+
+    fresh_case "keys under the record"
+    run_step ok "the setup" "$setup_line"
+    wine reg add "$record\\Sub" /v planted /d x /f /reg:64 >/dev/null
+    wine reg add "$product\\Other\\Deeper" /f /reg:32 >/dev/null
+    run_step ok "uninstall with keys under the record" "$uninstall_line"
+    check_removed "uninstalled with keys under the record"
+
+    fresh_case "an earlier hand install naming zodazi by its path"
+    cp "$release/zodazi64.dll" "$windows/system32/zodazi.dll"
+    reg_add "$drivers" vidc.I420 REG_SZ 'C:\Windows\System32\zodazi.dll' 64
+    for view in "${views[@]}"; do expected[$view]=$(driver_keys "$view"); done
+    run_step ok "the setup over zodazi named by its path" "$setup_line"
+    tr -d '\r' <"$program_dir/install.log" | grep -qxF "  64-bit programs, I420: not known (no record of it)" ||
+        fail "install.log does not say what zodazi replaced for I420 is not known"
+    expect_check_line 64 "    uninstalling zodazi: what it replaced for I420 is not known (no record)"
+    run_step ok "uninstall" "$uninstall_line"
+    expect_not_given_back 64 vidc.I420
+    check_removed "uninstalled: zodazi's path not given back"
+
+    fresh_case "a record missing"
+    run_step ok "the setup" "$setup_line"
+    wine reg delete "$product" /f /reg:64 >/dev/null
+    expect_check_line 64 "    uninstalling zodazi: what it replaced for YUY2 is not known (no record)"
+    run_step ok "uninstall without a record" "$uninstall_line"
+    expect_not_given_back 64 vidc.YUY2 vidc.I420
+    check_removed "uninstalled without a record in the 64-bit view"
+
+    fresh_case "a record that is a link into Drivers32"
+    run_step ok "the setup" "$setup_line"
+    wine reg delete "$record" /f /reg:64 >/dev/null
+    wine "$client64" link 'Software\zodazi\Replaced' \
+        '\Registry\Machine\Software\Microsoft\Windows NT\CurrentVersion\Drivers32' 64 || fail "could not make a link"
+    run_step ok "uninstall through a linked record" "$uninstall_line"
+    expect_not_given_back 64 vidc.YUY2 vidc.I420
+    check_removed "uninstalled with a linked record: Drivers32 kept"
+
+    fresh_case "/D= a folder of the user's"
+    user_dir=$WINEPREFIX/drive_c/UserFiles
+    mkdir -p "$user_dir"
+    for line in INSTALL.txt LICENSE.txt install.log; do echo "the user's own $line" >"$user_dir/$line"; done
+    users=$(cd "$user_dir" && sha256sum -- *)
+    run_step ok "the setup into the user's folder" "$setup_line '/D=C:\\UserFiles'"
+    [[ $(cd "$user_dir" && sha256sum INSTALL.txt LICENSE.txt install.log) == "$users" ]] ||
+        fail "the setup wrote over the user's files"
+    [[ -f $user_dir/uninstall.exe ]] || fail "no uninstaller in the user's folder"
+    show_state "installed into the user's folder"
+    run_step ok "uninstall from the user's folder" "wine 'C:\\UserFiles\\uninstall.exe' /S"
+    [[ $(cd "$user_dir" && sha256sum -- *) == "$users" ]] ||
+        fail "the uninstall took more than its own files from the user's folder: $(ls "$user_dir")"
+    check_removed "uninstalled from the user's folder"
+    rm -rf "$user_dir"
+    user_dir=""
+
+    fresh_case "an uninstall while the DLL is held, an install, a restart"
+    run_step ok "the setup" "$setup_line"
+    hold "$windows/system32/zodazi.dll"
+    run_step ok "uninstall while the 64-bit DLL is held" "$uninstall_line"
+    show_state "uninstalled while held"
+    pending_renames
+    pending_renames | grep -qiF 'C:\windows\System32\zodazi.dll' || fail "no deletion at restart of the held DLL"
+    ! pending_renames | grep -qi sysnative || fail "a deletion at restart names Sysnative"
+    fails_cleanly failed "the setup while the DLL is still held" "$setup_line"
+    release
+    run_step ok "the setup once it is no longer held" "$setup_line"
+    ! pending_renames | grep -qiE 'zodazi\.dll([^.]|$)' || fail "the install left the deletion of zodazi.dll at restart"
+    restart
+    check_installed "installed, after the restart" planted
+    run_step ok "uninstall" "$uninstall_line"
+    check_removed "uninstalled"
+}
+
+# inf_in FOLDER SECTION: the .inf of a folder through the 64-bit rundll32.
+inf_in() {
+    local system_rundll32='C:\windows\sysnative\rundll32.exe'
+    (cd "$1" && wine cmd /c "$system_rundll32 setupapi.dll,InstallHinfSection $2 132 .\\zodazi.inf")
+}
+
+# Either wholly installed or as before the install: rundll32 says nothing
+# of which, so the machine is looked at.
+whole_or_nothing() {  # LABEL STATE-BEFORE
+    local view
+    if [[ $(machine_state) == "$2" ]]; then
+        echo "check-install: $mode: $1: nothing was changed"
+        return 0
+    fi
+    check_installed "$1" planted
+}
+
+check_inf_failures() {
+    declare -A expected
+    local before partial deep view
+
+    fresh_case "the .inf without its registration step"
+    partial=$out/partial
+    rm -rf "$partial"
+    cp -r "$release" "$partial"
+    rm "$partial"/zodazi-register*.exe
+    fails_cleanly any "the .inf install without its step" "inf_in '$partial' DefaultInstall"
+    run_step any "the .inf install" "inf_in '$release' DefaultInstall"
+    check_installed "installed by the whole folder's .inf" planted
+    fails_cleanly any "the .inf uninstall without its step" "inf_in '$partial' DefaultUninstall"
+    check_installed "still installed after the uninstall without its step" planted
+    run_step any "the .inf uninstall" "inf_in '$release' DefaultUninstall"
+    check_removed "uninstalled by the whole folder's .inf"
+
+    fresh_case "the .inf from a folder with a path of more than 238 characters"
+    deep=$out/$(printf 'd%.0s' {1..120})/$(printf 'e%.0s' {1..120})
+    mkdir -p "$deep"
+    cp -r "$release" "$deep/"
+    before=$(machine_state)
+    run_step any "the .inf install from the long path" "inf_in '$deep/$(basename "$release")' DefaultInstall"
+    whole_or_nothing "the .inf install from the long path" "$before"
+    run_step any "the .inf uninstall from the long path" "inf_in '$deep/$(basename "$release")' DefaultUninstall"
+    check_invariant "the .inf uninstall from the long path"
+    run_step any "the .inf uninstall" "inf_in '$release' DefaultUninstall"
+    check_removed "uninstalled"
+
+    fresh_case "the .inf uninstall refused in the second registry view"
+    run_step any "the .inf install" "inf_in '$release' DefaultInstall"
+    locked "$drivers" 32 fails_cleanly any "the .inf uninstall refused in the 32-bit view" "inf_in '$release' DefaultUninstall"
+    check_installed "still installed after the refused uninstall" planted
+    run_step any "the .inf uninstall, allowed" "inf_in '$release' DefaultUninstall"
+    check_removed "uninstalled"
+
+    fresh_case "the .inf with a system folder that cannot be written"
+    fails_read_only any "the .inf install with syswow64 read-only" "inf_in '$release' DefaultInstall"
+}
+
 make_release
 case $mode in
     inf) fresh_prefix 64; check_inf ;;
     setup) fresh_prefix 64; check_setup ;;
     text64) check_text 64 ;;
     text32) check_text 32 ;;
+    setup-failures) fresh_prefix 64; check_setup_failures ;;
+    inf-failures) fresh_prefix 64; check_inf_failures ;;
     *) fail "unknown mode" ;;
 esac
 echo "check-install: $mode: installed over other decoders, used by both architectures, removed, the machine as before"
