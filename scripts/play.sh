@@ -6,7 +6,8 @@
 # row level and the frames per second (a table of every conversion for
 # OUTPUT=all). With a display (ZODAZI_WINE_DISPLAY, else DISPLAY) it then
 # shows the movie in a window at its own speed, unless WINDOW=0. One line a
-# step; each step's output in build/play/logs/.
+# step; each step's output in build/play-logs/ (beside the movies' folders, which
+# any name may take).
 #   MOVIE=path.avi   the movie, any name a Windows file can have, as typed
 #   ARCH=32|64       one architecture only (default both)
 #   FRAMES=LIST      frames written as PNG: numbers, first, middle, last, or
@@ -81,8 +82,8 @@ display=${ZODAZI_WINE_DISPLAY:-${DISPLAY:-}}
 [ "$window" = 1 ] || display=
 stem=$(basename -- "$movie" .avi)
 out=build/play/$stem
-logs=build/play/logs
-mkdir -p "$logs"
+logs=build/play-logs
+mkdir -p "$logs" build/play
 # The frames go to a folder of their own until the run has played: one that
 # fails keeps the last run's.
 playing=$(mktemp -d build/play/.playing-XXXXXX)
