@@ -26,25 +26,73 @@ typedef StorePolicy<false, false> CachedStores;
 typedef StorePolicy<true, false> StreamingStores;
 typedef StorePolicy<false, true> RowEndStores;
 
-// Calls step(x, policy) for steps of `StepPixels` covering pixels 0 to
-// width - 1 (width at least StepPixels). From `streamFrom` on (when it is
-// not -1), the inner steps stream; the steps before and after that run go
-// through the caches. Nothing orders the streamed bytes here: the frame's
-// walk does, once after its last row (streamed_stores.h), since a fence
-// after every row waits for the row's lines to reach memory, which cost
-// 4K frames a fifth of their speed.
-template <int StepPixels, typename Step>
-inline __attribute__((always_inline)) void WalkRow(int width, int streamFrom, Step step) {
-    const int last = width - StepPixels;
-    if (streamFrom < 0) {
-        for (int x = 0; x < last; x += StepPixels) step(x, CachedStores());
-        step(last, RowEndStores());
-        return;
+// Stores that start on a cache line write each line once: in cache, rows
+// 16 or 32 bytes past a line split every 64-byte store across two lines,
+// and I420 frames of 1080p measured 0.86-0.93 of their speed on lines. And
+// streamed stores fill whole lines, so no line a row streams is one it also
+// writes through the caches: a line written both ways must leave the caches
+// before its streamed bytes combine, and 4K frames whose rows started 16 or
+// 32 bytes past a line, streamed from the first aligned store with their
+// ends through the caches, measured 0.59-0.86 of the speed of frames on
+// lines.
+constexpr int LineBytes = 64;
+
+// The fewest units of `UnitBytes` that together fill whole lines.
+template <int UnitBytes>
+constexpr int UnitsPerLines() {
+    int units = 1;
+    while (units * UnitBytes % LineBytes != 0) ++units;
+    return units;
+}
+
+// The streamed steps of a row from `lineFrom` (see WalkRow), over whole
+// lines only, the steps up to the first line they stream and from the end
+// of the last through the caches, each end at least one step wide, so that
+// no step through the caches writes into a streamed line. False, with
+// nothing called, for a row too narrow for that.
+template <int StepPixels, int PixelBytes, typename Step>
+inline __attribute__((always_inline)) bool WalkStreamed(int width, int lineFrom, Step step) {
+    constexpr int linePixels = 2 * UnitsPerLines<2 * PixelBytes>();
+    constexpr int lineSteps = UnitsPerLines<StepPixels * PixelBytes>();
+    int from = lineFrom;
+    if (from > 0 && from < StepPixels) from += (StepPixels - from + linePixels - 1) / linePixels * linePixels;
+    const int steps = from > width ? 0 : (width - from) / (lineSteps * StepPixels) * lineSteps;
+    int end = from + steps * StepPixels;
+    if (end != width && width - end < StepPixels) end -= lineSteps * StepPixels;
+    if (end <= from) return false;
+    if (from > 0) {
+        for (int x = 0; x < from - StepPixels; x += StepPixels) step(x, CachedStores());
+        step(from - StepPixels, RowEndStores());
     }
-    if (streamFrom > 0) step(0, CachedStores());
-    int x = streamFrom;
-    for (; x <= last; x += StepPixels) step(x, StreamingStores());
-    if (x - StepPixels < last) step(last, RowEndStores());
+    for (int x = from; x < end; x += StepPixels) step(x, StreamingStores());
+    if (end == width) return true;
+    const int last = width - StepPixels;
+    for (int x = end; x < last; x += StepPixels) step(x, CachedStores());
+    step(last, RowEndStores());
+    return true;
+}
+
+// Calls step(x, policy) for steps of `StepPixels` covering pixels 0 to
+// width - 1 (width at least StepPixels). `lineFrom` is the first pixel from
+// which the output starts on a line (a LineStart), or -1 for none or a
+// level whose stores do not care. `streamed` rows write past the caches
+// from there (WalkStreamed); the others, through them, step from pixel 0 up
+// to `lineFrom`, the last of those steps covering pixels the first step on
+// a line writes again with the same bytes. Nothing orders the streamed
+// bytes here: the frame's walk does, once after its last row
+// (streamed_stores.h), since a fence after every row waits for the row's
+// lines to reach memory, which cost 4K frames a fifth of their speed.
+template <int StepPixels, int PixelBytes, typename Step>
+inline __attribute__((always_inline)) void WalkRow(int width, int lineFrom, bool streamed, Step step) {
+    if (streamed && lineFrom >= 0 && WalkStreamed<StepPixels, PixelBytes>(width, lineFrom, step)) return;
+    const int last = width - StepPixels;
+    int x = 0;
+    if (lineFrom > 0 && lineFrom + 2 * StepPixels <= width) {
+        for (; x < lineFrom; x += StepPixels) step(x, CachedStores());
+        x = lineFrom;
+    }
+    for (; x < last; x += StepPixels) step(x, CachedStores());
+    step(last, RowEndStores());
 }
 
 // Rows this wide belong to 4K-class frames, whose source and output together
@@ -55,17 +103,13 @@ inline __attribute__((always_inline)) void WalkRow(int width, int streamFrom, St
 // fence a frame: 0.58-0.95 of their speed through the caches).
 constexpr int StreamingWidth = 3072;
 
-// The first even pixel below `StepPixels` from which every store of
-// `Alignment` bytes lands aligned in both output rows (the same row twice
-// for a single row), or -1 when there is none or the row is too narrow to
-// stream.
-template <int StepPixels, int Alignment>
-inline int StreamingStart(const std::uint8_t* row, const std::uint8_t* otherRow, int width, int pixelBytes) {
-    if (width < StreamingWidth) return -1;
+// The first even pixel from which both output rows (the same row twice for
+// a single row) start on a line, or -1 when there is none.
+inline int LineStart(const std::uint8_t* row, const std::uint8_t* otherRow, int pixelBytes) {
     const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(row), b = reinterpret_cast<std::uintptr_t>(otherRow);
-    for (int x = 0; x < StepPixels; x += 2) {
+    for (int x = 0; x < LineBytes; x += 2) {
         const std::uintptr_t offset = static_cast<std::uintptr_t>(pixelBytes * x);
-        if ((a + offset) % Alignment == 0 && (b + offset) % Alignment == 0) return x;
+        if ((a + offset) % LineBytes == 0 && (b + offset) % LineBytes == 0) return x;
     }
     return -1;
 }
