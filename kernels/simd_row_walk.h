@@ -26,15 +26,13 @@ typedef StorePolicy<false, false> CachedStores;
 typedef StorePolicy<true, false> StreamingStores;
 typedef StorePolicy<false, true> RowEndStores;
 
-// Stores that start on a cache line write each line once: in cache, rows
-// 16 or 32 bytes past a line split every 64-byte store across two lines,
-// and I420 frames of 1080p measured 0.86-0.93 of their speed on lines. And
-// streamed stores fill whole lines, so no line a row streams is one it also
-// writes through the caches: a line written both ways must leave the caches
-// before its streamed bytes combine, and 4K frames whose rows started 16 or
-// 32 bytes past a line, streamed from the first aligned store with their
-// ends through the caches, measured 0.59-0.86 of the speed of frames on
-// lines.
+// Streamed stores fill whole cache lines, and no line a row streams is one
+// it also writes through the caches: a line written both ways must leave
+// the caches before its streamed bytes combine, and 4K frames whose rows
+// started 16 or 32 bytes past a line, streamed from the first aligned store
+// with their ends through the caches, measured down to 0.54 of the speed
+// of frames on lines through the DLLs (RGB24 outputs 0.54-0.69), and 0.75
+// to 1.06 streamed by whole lines.
 constexpr int LineBytes = 64;
 
 // The fewest units of `UnitBytes` that together fill whole lines.
@@ -45,7 +43,7 @@ constexpr int UnitsPerLines() {
     return units;
 }
 
-// The streamed steps of a row from `lineFrom` (see WalkRow), over whole
+// The streamed steps of a row from `lineFrom` (a StreamingStart), over whole
 // lines only, the steps up to the first line they stream and from the end
 // of the last through the caches, each end at least one step wide, so that
 // no step through the caches writes into a streamed line. False, with
@@ -73,25 +71,17 @@ inline __attribute__((always_inline)) bool WalkStreamed(int width, int lineFrom,
 }
 
 // Calls step(x, policy) for steps of `StepPixels` covering pixels 0 to
-// width - 1 (width at least StepPixels). `lineFrom` is the first pixel from
-// which the output starts on a line (a LineStart), or -1 for none or a
-// level whose stores do not care. `streamed` rows write past the caches
-// from there (WalkStreamed); the others, through them, step from pixel 0 up
-// to `lineFrom`, the last of those steps covering pixels the first step on
-// a line writes again with the same bytes. Nothing orders the streamed
-// bytes here: the frame's walk does, once after its last row
-// (streamed_stores.h), since a fence after every row waits for the row's
-// lines to reach memory, which cost 4K frames a fifth of their speed.
+// width - 1 (width at least StepPixels). From `streamFrom` on (when it is
+// not -1: an even pixel that starts a line, a StreamingStart), the steps
+// stream as WalkStreamed says; the others go through the caches. Nothing
+// orders the streamed bytes here: the frame's walk does, once after its
+// last row (streamed_stores.h), since a fence after every row waits for the
+// row's lines to reach memory, which cost 4K frames a fifth of their speed.
 template <int StepPixels, int PixelBytes, typename Step>
-inline __attribute__((always_inline)) void WalkRow(int width, int lineFrom, bool streamed, Step step) {
-    if (streamed && lineFrom >= 0 && WalkStreamed<StepPixels, PixelBytes>(width, lineFrom, step)) return;
+inline __attribute__((always_inline)) void WalkRow(int width, int streamFrom, Step step) {
+    if (streamFrom >= 0 && WalkStreamed<StepPixels, PixelBytes>(width, streamFrom, step)) return;
     const int last = width - StepPixels;
-    int x = 0;
-    if (lineFrom > 0 && lineFrom + 2 * StepPixels <= width) {
-        for (; x < lineFrom; x += StepPixels) step(x, CachedStores());
-        x = lineFrom;
-    }
-    for (; x < last; x += StepPixels) step(x, CachedStores());
+    for (int x = 0; x < last; x += StepPixels) step(x, CachedStores());
     step(last, RowEndStores());
 }
 
@@ -103,15 +93,30 @@ inline __attribute__((always_inline)) void WalkRow(int width, int lineFrom, bool
 // fence a frame: 0.58-0.95 of their speed through the caches).
 constexpr int StreamingWidth = 3072;
 
-// The first even pixel from which both output rows (the same row twice for
-// a single row) start on a line, or -1 when there is none.
-inline int LineStart(const std::uint8_t* row, const std::uint8_t* otherRow, int pixelBytes) {
-    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(row), b = reinterpret_cast<std::uintptr_t>(otherRow);
-    for (int x = 0; x < LineBytes; x += 2) {
-        const std::uintptr_t offset = static_cast<std::uintptr_t>(pixelBytes * x);
-        if ((a + offset) % LineBytes == 0 && (b + offset) % LineBytes == 0) return x;
+// For each offset of a row from a line, the first even pixel of `PixelBytes`
+// that starts one, or -1: looked up, since a search of up to 32 pixels a row
+// costs some 100 cycles, and a 4K row pair takes some 2500.
+template <int PixelBytes>
+struct LineStarts {
+    constexpr LineStarts() : pixel() {
+        for (int offset = 0; offset < LineBytes; ++offset) {
+            pixel[offset] = -1;
+            for (int x = LineBytes - 2; x >= 0; x -= 2)
+                if ((offset + PixelBytes * x) % LineBytes == 0) pixel[offset] = x;
+        }
     }
-    return -1;
+    int pixel[LineBytes];
+};
+
+// The first even pixel from which both output rows (the same row twice for
+// a single row) start on a line, or -1 when there is none or the row is too
+// narrow to stream.
+template <int PixelBytes>
+inline int StreamingStart(const std::uint8_t* row, const std::uint8_t* otherRow, int width) {
+    static constexpr LineStarts<PixelBytes> starts;
+    if (width < StreamingWidth) return -1;
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(row) % LineBytes;
+    return a == reinterpret_cast<std::uintptr_t>(otherRow) % LineBytes ? starts.pixel[a] : -1;
 }
 
 // The rows of a frame are written one after another, a bottom-up frame's

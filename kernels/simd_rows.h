@@ -38,22 +38,15 @@ inline bool RowBelow(int width) {
     return width < Level::stepPixels || (Level::streamingRowsBelow && width >= StreamingWidth);
 }
 
-// Where a row's stores start on a line (LineStart), or -1 for a level that
-// never streams, whose narrower stores never split a line there.
-template <typename Level>
-inline int LineFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int pixelBytes) {
-    if constexpr (Level::streamingStoreBytes == 0) {
+// Where a row's streamed steps start, or -1 when it goes through the caches.
+template <typename Level, int PixelBytes>
+inline int StreamFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int width) {
+    if constexpr (Level::streamingStoreBytes == 0 || Level::streamingRowsBelow) {
         return -1;
     } else {
-        static_assert(LineBytes % Level::streamingStoreBytes == 0, "stores from a line start aligned");
-        return LineStart(row, otherRow, pixelBytes);
+        static_assert(LineBytes % Level::streamingStoreBytes == 0, "streamed stores from a line start aligned");
+        return StreamingStart<PixelBytes>(row, otherRow, width);
     }
-}
-
-// Whether a row this wide that starts on a line at `lineFrom` streams.
-template <typename Level>
-inline bool Streamed(int width, int lineFrom) {
-    return Level::streamingStoreBytes != 0 && !Level::streamingRowsBelow && width >= StreamingWidth && lineFrom >= 0;
 }
 
 template <typename Level, OutputLayout Output>
@@ -64,12 +57,10 @@ void Yuy2Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
         below.run(source, destination, width);
         return;
     }
-    const int lineFrom = LineFrom<Level>(destination, destination, pixelBytes);
-    const bool streamed = Streamed<Level>(width, lineFrom);
-    if (!streamed) PrefetchRowStart(destination, pixelBytes * width);
+    const int streamFrom = StreamFrom<Level, pixelBytes>(destination, destination, width);
+    if (streamFrom < 0) PrefetchRowStart(destination, pixelBytes * width);
     const typename Level::Constants k = Level::RowConstants();
-    WalkRow<Level::stepPixels, pixelBytes>(width, lineFrom, streamed, [&](int x, auto stores)
-                                               __attribute__((always_inline)) {
+    WalkRow<Level::stepPixels, pixelBytes>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
         if constexpr (Level::yuy2PrefetchBytes != 0) {
             for (int line = 0; line < 2 * Level::stepPixels; line += 64)
                 __builtin_prefetch(source + 2 * x + Level::yuy2PrefetchBytes + line);
@@ -87,12 +78,12 @@ void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, c
         below.run(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
         return;
     }
-    const int lineFrom = LineFrom<Level>(upperRow, lowerRow, pixelBytes);
+    const int streamFrom = StreamFrom<Level, pixelBytes>(upperRow, lowerRow, width);
     const typename Level::Constants k = Level::RowConstants();
-    if (!Streamed<Level>(width, lineFrom)) {
+    if (streamFrom < 0) {
         PrefetchRowStart(upperRow, pixelBytes * width);
         PrefetchRowStart(lowerRow, pixelBytes * width);
-        WalkRow<Level::stepPixels, pixelBytes>(width, lineFrom, false, [&](int x, auto stores)
+        WalkRow<Level::stepPixels, pixelBytes>(width, streamFrom, [&](int x, auto stores)
                                                    __attribute__((always_inline)) {
             typedef decltype(stores) Stores;
             const typename Level::Chroma chroma = Level::template I420Chroma<Output>(cb + x / 2, cr + x / 2, k);
@@ -108,7 +99,7 @@ void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, c
     for (int row = 0; row < 2; ++row) {
         const std::uint8_t* luma = row == 0 ? upperLuma : lowerLuma;
         std::uint8_t* out = row == 0 ? upperRow : lowerRow;
-        WalkRow<Level::stepPixels, pixelBytes>(width, lineFrom, true, [&](int x, auto stores)
+        WalkRow<Level::stepPixels, pixelBytes>(width, streamFrom, [&](int x, auto stores)
                                                    __attribute__((always_inline)) {
             const typename Level::Chroma chroma = Level::template I420Chroma<Output>(cb + x / 2, cr + x / 2, k);
             Level::template I420RowStep<Output, decltype(stores)>(luma + x, chroma, out + pixelBytes * x, k);
@@ -150,7 +141,7 @@ void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
     static_assert(LineBytes % alignment == 0, "copy steps from a line start aligned");
     const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(destination) % LineBytes;
     const int streamFrom = static_cast<int>((LineBytes - misaligned) % LineBytes);
-    WalkRow<4 * alignment, 1>(bytes, streamFrom, true, [&](int x, auto stores) __attribute__((always_inline)) {
+    WalkRow<4 * alignment, 1>(bytes, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
         typedef decltype(stores) Stores;
         const std::uint8_t* from = source + x;
         std::uint8_t* to = destination + x;
