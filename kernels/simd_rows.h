@@ -5,7 +5,6 @@
 // A level is a traits type:
 //   stepPixels            pixels of a row (of each row of an I420 pair) a step converts
 //   streamingStoreBytes   the store size its streamed steps align to; 0 for a level that never streams
-//   streamingRowsBelow    whether rows wide enough to stream go to the level below instead
 //   yuy2PrefetchBytes     how far ahead a YUY2 step asks for its source; 0 for not at all
 //   Below()               the rows of the level below, for rows narrower than one step
 //   Constants, RowConstants()   what its steps read, built once a row
@@ -35,13 +34,13 @@ namespace {
 // that a kernel of another output reached there does not build.
 template <typename Level>
 inline bool RowBelow(int width) {
-    return width < Level::stepPixels || (Level::streamingRowsBelow && width >= StreamingWidth);
+    return width < Level::stepPixels;
 }
 
 // Where a row's streamed steps start, or -1 when it goes through the caches.
 template <typename Level, int PixelBytes>
 inline int StreamFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int width) {
-    if constexpr (Level::streamingStoreBytes == 0 || Level::streamingRowsBelow) {
+    if constexpr (Level::streamingStoreBytes == 0) {
         return -1;
     } else {
         static_assert(LineBytes % Level::streamingStoreBytes == 0, "streamed stores from a line start aligned");
