@@ -204,7 +204,7 @@ int Run(const BenchOptions& options) {
     const std::size_t cacheBytes = LastLevelCacheBytes();
     std::cout << "zodazi bench: levels up to " << LevelName(best) << ", " << std::thread::hardware_concurrency()
               << " hardware threads, last-level cache " << Fixed(static_cast<double>(cacheBytes) / (1 << 20), 0)
-              << " MiB; single-threaded unless said otherwise\n\n";
+              << " MiB;\nsingle-threaded unless said otherwise\n\n";
     std::ofstream detailsFile;
     if (!options.detailsPath.empty()) {
         detailsFile.open(options.detailsPath);

@@ -148,8 +148,9 @@ END {
             mark(ratio(slower("win64", "YUY2->YUY2", size, ""), fps["win64", "YUY2->YUY2", "limit-memcpy", size]), 0.95) > details
     }
 
-    print "Both DLLs under Wine through ICDecompress, the slower orientation; off line:"
-    print "the slowest of the frames 16 and 32 bytes past a cache line against on one."
+    print "Both DLLs under Wine through ICDecompress, the slower orientation, the sizes"
+    print "with targets; off line: the slower of frames 16 and 32 bytes past a cache line"
+    print "against frames on one."
     print ""
     printf "%-10s %-13s %7s %-8s %-8s %7s %-8s %-8s\n", "size", "conversion", "win64", "x limit", "off line", "win32",
         "/ win64", "off line"
@@ -158,6 +159,7 @@ END {
         if (r[2] != "bottom-up") continue
         conversion = r[1]; size = r[3]; split(size, wh, "x")
         targetSize = wh[2] == 1080 || wh[2] == 2160
+        if (!targetSize) continue
         a = slower("win32", conversion, size, ""); b = slower("win64", conversion, size, "")
         printf "%-10s %-13s %7d %-8s %-8s %7d %-8s %-8s\n", size, conversion, b,
             brief(slower("win64", conversion, size, "limit"), targetSize, 0.9),
@@ -166,5 +168,6 @@ END {
     }
     print ""
     printf "Targets met: %d of %d (0.90 of the limit, 0.95 of the aligned speed off a line,\n", met, targets
-    print "the 32-bit DLL 0.90 of the 64-bit one, at 1080 and 2160 rows). A miss is reported, not a failure."
+    print "the 32-bit DLL 0.90 of the 64-bit, at 1080 and 2160 rows). A miss is reported,"
+    print "not a failure."
 }

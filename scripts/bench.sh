@@ -65,4 +65,5 @@ done
 echo
 awk -v details="$tree/wine.md" -f bench/wine_report.awk "$reference" "$results"
 echo
-echo "every table: $tree/native.md (native) and $tree/wine.md (under Wine); the targets: README.md, Performance"
+echo "every table: $tree/native.md (native) and $tree/wine.md (under Wine);"
+echo "what each target means: README.md, under Performance"
