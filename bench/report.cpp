@@ -266,7 +266,7 @@ std::string Marked(double ratio, bool applies, double target, int& met, int& tar
 
 void PrintBrief(const std::vector<SizeResult>& results, std::ostream& out) {
     out << "\nNative, one core, the " << LevelName(zodazi::DetectedCpuLevel())
-        << " rows, the slower orientation, the sizes with targets\n(ratios: above 1, ours faster):\n\n";
+        << " rows, the slower orientation, the sizes with\ntargets (ratios: above 1, ours faster):\n\n";
     char line[128];
     std::snprintf(line, sizeof line, "%-10s %-15s %7s  %-9s %-9s %-9s\n", "size", "conversion", "fps", "x peer",
                   "x limit", "off line");
@@ -301,7 +301,7 @@ void PrintBrief(const std::vector<SizeResult>& results, std::ostream& out) {
     }
     out << "\nTargets met: " << met << " of " << targets << " (" << Fixed(PeerTarget, 0) << "x the faster peer at "
         << PeerTargetHeight << " rows; " << Fixed(LimitTarget, 2) << " of the limit\nand " << Fixed(OffsetTarget, 2)
-        << " of the aligned speed off a line at 1080 and 2160 rows). A miss is reported,\nnot a failure.\n";
+        << " of the aligned speed off a line, at 1080 and 2160 rows). A miss is\nreported, not a failure.\n";
 }
 
 }  // namespace zodazi_bench
