@@ -57,7 +57,7 @@ lint: ## shellcheck over the scripts: scripts/, tests/, tests/wine/, .ci/run
 fuzz: deps ## the driver's and the movie reader's fuzz targets for FUZZ_SECONDS (600 by default), in build/fuzz
 	bash scripts/fuzz.sh $(or $(FUZZ_SECONDS),600)
 
-bench: deps ## the benchmark against libyuv and swscale, in build/bench
+bench: deps ## the benchmark: a summary against its targets, every table in build/bench
 	bash scripts/bench.sh
 
 demo: deps ## plays test movies through Wine's Video for Windows stack, PNGs under build/demo

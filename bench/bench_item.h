@@ -39,6 +39,10 @@ struct BenchItem {
     // of the cache.
     std::vector<std::function<void()>> runs;
 
+    // Bytes past a cache line of both its source and its destination
+    // (line_offsets.h).
+    int lineOffset = 0;
+
     int callsPerSample = 1;
     // Seconds per call, one value per repetition.
     std::vector<double> seconds;

@@ -23,6 +23,7 @@
 #include "bench/conversions.h"
 #include "bench/driver_session.h"
 #include "bench/limit_copies.h"
+#include "bench/line_offsets.h"
 #include "bench/output_check.h"
 #include "bench/peer_routes.h"
 #include "bench/report.h"
@@ -106,6 +107,21 @@ void AddOurs(const Conversion& conversion, Orientation orientation, const Buffer
                            std::move(converterRuns));
         items.emplace_back(RouteKind::Driver, &conversion, orientation, cpuLevel, "", bytes, std::move(driverRuns));
     }
+    // The level the driver uses again on frames where hosts put them, off
+    // a line, beside the aligned figure.
+    const zodazi::CpuLevel used = zodazi::DetectedCpuLevel();
+    const zodazi::KernelTable* kernels = &zodazi::SelectKernels(used);
+    for (const int offset : LineOffsets) {
+        if (offset == 0) continue;
+        std::vector<std::function<void()>> runs;
+        for (const auto& set : sets) {
+            const std::uint8_t* source = set->frames.Of(conversion.input).data() + offset;
+            std::uint8_t* destination = set->destination.data() + offset;
+            runs.push_back([=]() { converter(*kernels, source, destination, sourceSize, width, height); });
+        }
+        items.emplace_back(RouteKind::Converter, &conversion, orientation, used, "", bytes, std::move(runs));
+        items.back().lineOffset = offset;
+    }
 }
 
 // PeerRoutes gives the same routes in the same order for every set.
@@ -179,32 +195,42 @@ SizeResult TimeSize(const FrameSize& size, const BenchOptions& options, std::siz
     return {size, setCount, footprint, std::move(items)};
 }
 
+std::string DetailsName(const BenchOptions& options) {
+    return options.detailsPath.empty() ? "above" : options.detailsPath;
+}
+
 int Run(const BenchOptions& options) {
     const zodazi::CpuLevel best = zodazi::DetectedCpuLevel();
     const std::size_t cacheBytes = LastLevelCacheBytes();
     std::cout << "zodazi bench: levels up to " << LevelName(best) << ", " << std::thread::hardware_concurrency()
               << " hardware threads, last-level cache " << Fixed(static_cast<double>(cacheBytes) / (1 << 20), 0)
-              << " MiB; single-threaded unless said otherwise\n\n";
-    const bool outputsAgree = CheckOutputs(options.sizes, std::cout);
-    std::cout << (outputsAgree ? "Output check passed.\n" : "OUTPUT CHECK FAILED: see above.\n");
+              << " MiB;\nsingle-threaded unless said otherwise\n\n";
+    std::ofstream detailsFile;
+    if (!options.detailsPath.empty()) {
+        detailsFile.open(options.detailsPath);
+        if (!detailsFile) throw std::runtime_error("cannot write " + options.detailsPath);
+    }
+    std::ostream& details = detailsFile.is_open() ? detailsFile : std::cout;
+    const bool outputsAgree = CheckOutputs(options.sizes, details);
+    std::cout << (outputsAgree ? "Output check passed.\n" : "OUTPUT CHECK FAILED: see " + DetailsName(options) + ".\n");
     if (options.checkOnly) return outputsAgree ? 0 : 1;
-
     std::vector<SizeResult> results;
     for (const FrameSize& size : options.sizes) {
         std::cerr << "timing " << SizeName(size) << "...\n";
         results.push_back(TimeSize(size, options, cacheBytes));
-        PrintItems(results.back(), std::cout);
+        PrintItems(results.back(), details);
     }
     std::ofstream reference;
     if (!options.referencePath.empty()) {
         reference.open(options.referencePath);
         if (!reference) throw std::runtime_error("cannot write " + options.referencePath);
     }
-    PrintSummary(results, std::cout, reference.is_open() ? &reference : nullptr);
+    PrintSummary(results, details, reference.is_open() ? &reference : nullptr);
 
     std::cerr << "timing threads...\n";
-    RunThreadScaling(options, std::cout);
-    if (!outputsAgree) std::cout << "\nOUTPUT CHECK FAILED: the timings above may not compare like with like.\n";
+    RunThreadScaling(options, details);
+    if (detailsFile.is_open()) PrintBrief(results, std::cout);
+    if (!outputsAgree) std::cout << "\nOUTPUT CHECK FAILED: the timings may not compare like with like.\n";
     return outputsAgree ? 0 : 1;
 }
 

@@ -73,6 +73,7 @@ bool ReadBenchOptions(int argc, char** argv, BenchOptions& options, std::string&
     options.threadRepetitions = 3;
     options.checkOnly = false;
     options.referencePath.clear();
+    options.detailsPath.clear();
 
     // Quick first, so that a size or repetition count given with it stands.
     const char* quick = std::getenv("BENCH_QUICK");
@@ -96,9 +97,11 @@ bool ReadBenchOptions(int argc, char** argv, BenchOptions& options, std::string&
             if (!ParseRepetitions(value, options.repetitions, error)) return false;
         } else if (StartsWith(argv[i], "--reference=", value)) {
             options.referencePath = value;
+        } else if (StartsWith(argv[i], "--details=", value)) {
+            options.detailsPath = value;
         } else {
             error = std::string("unknown argument '") + argv[i] +
-                    "'; use --quick, --sizes=WxH,..., --reps=N, --check-only or --reference=PATH";
+                    "'; use --quick, --sizes=WxH,..., --reps=N, --check-only, --reference=PATH or --details=PATH";
             return false;
         }
     }

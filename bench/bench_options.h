@@ -27,11 +27,14 @@ struct BenchOptions {
     // Where to write the peers' and the limit copies' frame rates for the
     // run under Wine, or empty.
     std::string referencePath;
+    // Where every table goes, the terminal then getting the brief summary
+    // alone; empty for every table on the standard output.
+    std::string detailsPath;
 };
 
 // Defaults, then BENCH_QUICK=1, BENCH_SIZES=WxH,... and BENCH_REPS=N from the
 // environment, then --quick, --sizes=WxH,..., --reps=N, --check-only and
-// --reference=PATH.
+// --reference=PATH and --details=PATH.
 // False, with `error` set, for a value it cannot use.
 bool ReadBenchOptions(int argc, char** argv, BenchOptions& options, std::string& error);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/line_offsets.h"
 #include "bench/round_robin.h"
 
 namespace zodazi_bench {
@@ -16,6 +17,9 @@ constexpr double PeerTarget = 2.0;
 constexpr int PeerTargetHeight = 1080;
 constexpr double LimitTarget = 0.9;
 constexpr bool LimitTargetHeight(int height) { return height == 1080 || height == 2160; }
+// Frames off a cache line, as hosts give them, near the speed of frames on
+// one, at the sizes of the limit's target.
+constexpr double OffsetTarget = 0.95;
 
 double Median(const BenchItem& item) { return SpreadOf(item.seconds).median; }
 
@@ -32,7 +36,8 @@ std::string Gbps(const BenchItem& item) { return Fixed(item.bytes / Median(item)
 std::string RouteName(const BenchItem& item) {
     switch (item.kind) {
         case RouteKind::Converter:
-            return std::string("ours ") + LevelName(item.level) + " converter";
+            return std::string("ours ") + LevelName(item.level) + " converter" +
+                   (item.lineOffset ? " +" + std::to_string(item.lineOffset) : "");
         case RouteKind::Driver:
             return std::string("ours ") + LevelName(item.level) + " DriverProc";
         default:
@@ -41,10 +46,10 @@ std::string RouteName(const BenchItem& item) {
 }
 
 const BenchItem* Find(const std::vector<BenchItem>& items, RouteKind kind, const Conversion* conversion,
-                      Orientation orientation, zodazi::CpuLevel level) {
+                      Orientation orientation, zodazi::CpuLevel level, int lineOffset = 0) {
     for (const BenchItem& item : items)
         if (item.kind == kind && item.conversion == conversion && item.orientation == orientation &&
-            item.level == level)
+            item.level == level && item.lineOffset == lineOffset)
             return &item;
     return nullptr;
 }
@@ -148,6 +153,8 @@ struct SummaryRow {
     const BenchItem* peer;      // the faster peer, or null for the copy
     const BenchItem* memcpy;    // memcpy of the same traffic
     const BenchItem* limit;     // the fastest copy of it
+    // The slowest of `ours` on frames off a line (LineOffsets), or null.
+    const BenchItem* offLine;
 };
 
 SummaryRow SummaryOf(const SizeResult& result, const Conversion& conversion, Orientation orientation) {
@@ -155,7 +162,11 @@ SummaryRow SummaryOf(const SizeResult& result, const Conversion& conversion, Ori
     const auto converter = [&](zodazi::CpuLevel at) {
         return Find(result.items, RouteKind::Converter, &conversion, orientation, at);
     };
-    SummaryRow row{converter(level), nullptr, nullptr, nullptr, nullptr};
+    SummaryRow row{converter(level), nullptr, nullptr, nullptr, nullptr, nullptr};
+    for (const int offset : LineOffsets) {
+        const BenchItem* item = Find(result.items, RouteKind::Converter, &conversion, orientation, level, offset);
+        if (offset != 0 && item && (!row.offLine || Median(*item) > Median(*row.offLine))) row.offLine = item;
+    }
     if (level != zodazi::CpuLevel::Scalar) row.previous = converter(static_cast<zodazi::CpuLevel>(int(level) - 1));
     row.peer = Fastest(result.items, [&](const BenchItem& item) {
         return item.conversion == &conversion && item.orientation == orientation && item.kind == RouteKind::Peer;
@@ -203,12 +214,14 @@ void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out, std
         << "Ratios are throughput ratios (above 1: the first faster). The limit is the fastest copy of the "
            "same traffic, (source + destination bytes) / 2 copied: the fastest of memcpy, the string move and "
            "a copy with non-temporal stores. Cold sizes time every route, the copies too, on frames out of cache; warm "
-           "sizes on frames in cache. Targets: "
+           "sizes on frames in cache. The worst offset: the slower of the frames 16 and 32 bytes past a cache line "
+           "(source and destination), against the same on a line. Targets: "
         << Fixed(PeerTarget, 1) << "x the faster peer at " << PeerTargetHeight << " rows, " << Fixed(LimitTarget, 2)
-        << " of the limit at 1080 and 2160 rows, the copy too.\n\n";
+        << " of the limit at 1080 and 2160 rows, the copy too, and " << Fixed(OffsetTarget, 2)
+        << " of the aligned speed off a line there.\n\n";
     MarkdownTable table({"size", "conversion", "orientation", "level", "fps", "GB/s", "level below", "fps",
                          "level / below", "best peer", "peer fps", "ours / peer", "limit", "limit GB/s",
-                         "ours / limit", "ours / memcpy"});
+                         "ours / limit", "ours / memcpy", "worst offset / aligned"});
     for (const SizeResult& result : results) {
         const bool peerTargetSize = result.size.height == PeerTargetHeight;
         const bool limitTargetSize = LimitTargetHeight(result.size.height);
@@ -227,12 +240,68 @@ void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out, std
                                     : "-",
                            CopyName(*row.limit),
                            Gbps(*row.limit), Against(Median(*row.limit) / ours, limitTargetSize, LimitTarget),
-                           Fixed(Median(*row.memcpy) / ours, 2)});
+                           Fixed(Median(*row.memcpy) / ours, 2),
+                           row.offLine ? Against(ours / Median(*row.offLine), limitTargetSize, OffsetTarget) + " (+" +
+                                             std::to_string(row.offLine->lineOffset) + ")"
+                                       : "-"});
             }
         }
     }
     table.Print(out);
     if (reference) WriteReference(results, *reference);
+}
+
+namespace {
+
+// A ratio against its target, "ok" or "NO" after it where the target
+// applies, counted in `met` and `targets`.
+std::string Marked(double ratio, bool applies, double target, int& met, int& targets) {
+    if (!applies) return Fixed(ratio, 2);
+    ++targets;
+    met += ratio >= target;
+    return Fixed(ratio, 2) + (ratio >= target ? " ok" : " NO");
+}
+
+}  // namespace
+
+void PrintBrief(const std::vector<SizeResult>& results, std::ostream& out) {
+    out << "\nNative, one core, the " << LevelName(zodazi::DetectedCpuLevel())
+        << " rows, the slower orientation, the sizes with\ntargets (ratios: above 1, ours faster):\n\n";
+    char line[128];
+    std::snprintf(line, sizeof line, "%-10s %-15s %7s  %-9s %-9s %-9s\n", "size", "conversion", "fps", "x peer",
+                  "x limit", "off line");
+    out << line;
+    int met = 0, targets = 0;
+    for (const SizeResult& result : results) {
+        const bool peerSize = result.size.height == PeerTargetHeight;
+        const bool limitSize = LimitTargetHeight(result.size.height);
+        if (!peerSize && !limitSize) continue;
+        for (const Conversion& conversion : Conversions()) {
+            double slowest = 0, peer = 1e9, limit = 1e9, offLine = 1e9;
+            bool complete = true;
+            for (const Orientation orientation : OrientationsOf(conversion)) {
+                const SummaryRow row = SummaryOf(result, conversion, orientation);
+                if (!row.ours || !row.limit || !row.offLine || (!row.peer && !conversion.copy)) complete = false;
+                if (!complete) break;
+                const double ours = Median(*row.ours);
+                slowest = std::max(slowest, ours);
+                if (row.peer) peer = std::min(peer, Median(*row.peer) / ours);
+                limit = std::min(limit, Median(*row.limit) / ours);
+                offLine = std::min(offLine, ours / Median(*row.offLine));
+            }
+            if (!complete) continue;
+            const std::string peerText =
+                conversion.copy ? "-" : Marked(peer, peerSize, PeerTarget, met, targets);
+            const std::string limitText = Marked(limit, limitSize, LimitTarget, met, targets);
+            const std::string offText = Marked(offLine, limitSize, OffsetTarget, met, targets);
+            std::snprintf(line, sizeof line, "%-10s %-15s %7s  %-9s %-9s %-9s\n", SizeName(result.size).c_str(),
+                          conversion.name, Fps(slowest).c_str(), peerText.c_str(), limitText.c_str(), offText.c_str());
+            out << line;
+        }
+    }
+    out << "\nTargets met: " << met << " of " << targets << " (" << Fixed(PeerTarget, 0) << "x the faster peer at "
+        << PeerTargetHeight << " rows; " << Fixed(LimitTarget, 2) << " of the limit\nand " << Fixed(OffsetTarget, 2)
+        << " of the aligned speed off a line, at 1080 and 2160 rows). A miss is\nreported, not a failure.\n";
 }
 
 }  // namespace zodazi_bench

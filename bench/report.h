@@ -44,4 +44,9 @@ void PrintItems(const SizeResult& result, std::ostream& out);
 // to compare with.
 void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out, std::ostream* reference);
 
+// The summary a terminal shows whole: per size and conversion, the slower
+// orientation at the level the driver uses against each target, marked
+// "ok" or "NO", and how many were met.
+void PrintBrief(const std::vector<SizeResult>& results, std::ostream& out);
+
 }  // namespace zodazi_bench

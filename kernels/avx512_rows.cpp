@@ -10,17 +10,6 @@ namespace avx512 {
 
 namespace {
 
-// 32-bit code has eight registers, and its steps reload what does not fit
-// from the stack: there, through the DLL, rows of 4K-class frames out of
-// cache measured 0.86-0.94 of the AVX2 rows' speed for RGB24 (and not
-// better streamed through the caches), while 1080p frames in cache measured
-// 1.2-1.6 times it. Such rows go to the AVX2 rows in 32-bit code.
-#if defined(__i386__)
-constexpr bool StreamingRowsBelow = true;
-#else
-constexpr bool StreamingRowsBelow = false;
-#endif
-
 template <OutputLayout Output, typename Stores, bool TablesAtUse>
 inline __attribute__((always_inline)) void StorePixels(const ChannelBytes& bytes, std::uint8_t* out,
                                                        const ColourConstants& k) {
@@ -36,7 +25,6 @@ inline __attribute__((always_inline)) void StorePixels(const ChannelBytes& bytes
 struct Level {
     static constexpr int stepPixels = 64;
     static constexpr int streamingStoreBytes = 64;
-    static constexpr bool streamingRowsBelow = StreamingRowsBelow;
     // The source 1 KiB ahead: 4K frames out of cache measured 1.1-1.2 times
     // as fast, 1080p frames in cache no slower; I420's four narrower
     // streams gained nothing.

@@ -26,25 +26,63 @@ typedef StorePolicy<false, false> CachedStores;
 typedef StorePolicy<true, false> StreamingStores;
 typedef StorePolicy<false, true> RowEndStores;
 
+// Streamed stores fill whole cache lines, and no line a row streams is one
+// it also writes through the caches: a line written both ways must leave
+// the caches before its streamed bytes combine, and 4K frames whose rows
+// started 16 or 32 bytes past a line, streamed from the first aligned store
+// with their ends through the caches, measured down to 0.54 of the speed
+// of frames on lines through the DLLs (RGB24 outputs 0.54-0.69), and 0.75
+// to 1.06 streamed by whole lines.
+constexpr int LineBytes = 64;
+
+// The fewest units of `UnitBytes` that together fill whole lines.
+template <int UnitBytes>
+constexpr int UnitsPerLines() {
+    int units = 1;
+    while (units * UnitBytes % LineBytes != 0) ++units;
+    return units;
+}
+
+// The streamed steps of a row from `lineFrom` (a StreamingStart), over whole
+// lines only, the steps up to the first line they stream and from the end
+// of the last through the caches, each end at least one step wide, so that
+// no step through the caches writes into a streamed line. False, with
+// nothing called, for a row too narrow for that.
+template <int StepPixels, int PixelBytes, typename Step>
+inline __attribute__((always_inline)) bool WalkStreamed(int width, int lineFrom, Step step) {
+    constexpr int linePixels = 2 * UnitsPerLines<2 * PixelBytes>();
+    constexpr int lineSteps = UnitsPerLines<StepPixels * PixelBytes>();
+    int from = lineFrom;
+    if (from > 0 && from < StepPixels) from += (StepPixels - from + linePixels - 1) / linePixels * linePixels;
+    const int steps = from > width ? 0 : (width - from) / (lineSteps * StepPixels) * lineSteps;
+    int end = from + steps * StepPixels;
+    if (end != width && width - end < StepPixels) end -= lineSteps * StepPixels;
+    if (end <= from) return false;
+    if (from > 0) {
+        for (int x = 0; x < from - StepPixels; x += StepPixels) step(x, CachedStores());
+        step(from - StepPixels, RowEndStores());
+    }
+    for (int x = from; x < end; x += StepPixels) step(x, StreamingStores());
+    if (end == width) return true;
+    const int last = width - StepPixels;
+    for (int x = end; x < last; x += StepPixels) step(x, CachedStores());
+    step(last, RowEndStores());
+    return true;
+}
+
 // Calls step(x, policy) for steps of `StepPixels` covering pixels 0 to
 // width - 1 (width at least StepPixels). From `streamFrom` on (when it is
-// not -1), the inner steps stream; the steps before and after that run go
-// through the caches. Nothing orders the streamed bytes here: the frame's
-// walk does, once after its last row (streamed_stores.h), since a fence
-// after every row waits for the row's lines to reach memory, which cost
-// 4K frames a fifth of their speed.
-template <int StepPixels, typename Step>
+// not -1: an even pixel that starts a line, a StreamingStart), the steps
+// stream as WalkStreamed says; the others go through the caches. Nothing
+// orders the streamed bytes here: the frame's walk does, once after its
+// last row (streamed_stores.h), since a fence after every row waits for the
+// row's lines to reach memory, which cost 4K frames a fifth of their speed.
+template <int StepPixels, int PixelBytes, typename Step>
 inline __attribute__((always_inline)) void WalkRow(int width, int streamFrom, Step step) {
+    if (streamFrom >= 0 && WalkStreamed<StepPixels, PixelBytes>(width, streamFrom, step)) return;
     const int last = width - StepPixels;
-    if (streamFrom < 0) {
-        for (int x = 0; x < last; x += StepPixels) step(x, CachedStores());
-        step(last, RowEndStores());
-        return;
-    }
-    if (streamFrom > 0) step(0, CachedStores());
-    int x = streamFrom;
-    for (; x <= last; x += StepPixels) step(x, StreamingStores());
-    if (x - StepPixels < last) step(last, RowEndStores());
+    for (int x = 0; x < last; x += StepPixels) step(x, CachedStores());
+    step(last, RowEndStores());
 }
 
 // Rows this wide belong to 4K-class frames, whose source and output together
@@ -55,19 +93,30 @@ inline __attribute__((always_inline)) void WalkRow(int width, int streamFrom, St
 // fence a frame: 0.58-0.95 of their speed through the caches).
 constexpr int StreamingWidth = 3072;
 
-// The first even pixel below `StepPixels` from which every store of
-// `Alignment` bytes lands aligned in both output rows (the same row twice
-// for a single row), or -1 when there is none or the row is too narrow to
-// stream.
-template <int StepPixels, int Alignment>
-inline int StreamingStart(const std::uint8_t* row, const std::uint8_t* otherRow, int width, int pixelBytes) {
-    if (width < StreamingWidth) return -1;
-    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(row), b = reinterpret_cast<std::uintptr_t>(otherRow);
-    for (int x = 0; x < StepPixels; x += 2) {
-        const std::uintptr_t offset = static_cast<std::uintptr_t>(pixelBytes * x);
-        if ((a + offset) % Alignment == 0 && (b + offset) % Alignment == 0) return x;
+// For each offset of a row from a line, the first even pixel of `PixelBytes`
+// that starts one, or -1: looked up, since a search of up to 32 pixels a row
+// costs some 100 cycles, and a 4K row pair takes some 2500.
+template <int PixelBytes>
+struct LineStarts {
+    constexpr LineStarts() : pixel() {
+        for (int offset = 0; offset < LineBytes; ++offset) {
+            pixel[offset] = -1;
+            for (int x = LineBytes - 2; x >= 0; x -= 2)
+                if ((offset + PixelBytes * x) % LineBytes == 0) pixel[offset] = x;
+        }
     }
-    return -1;
+    int pixel[LineBytes];
+};
+
+// The first even pixel from which both output rows (the same row twice for
+// a single row) start on a line, or -1 when there is none or the row is too
+// narrow to stream.
+template <int PixelBytes>
+inline int StreamingStart(const std::uint8_t* row, const std::uint8_t* otherRow, int width) {
+    static constexpr LineStarts<PixelBytes> starts;
+    if (width < StreamingWidth) return -1;
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(row) % LineBytes;
+    return a == reinterpret_cast<std::uintptr_t>(otherRow) % LineBytes ? starts.pixel[a] : -1;
 }
 
 // The rows of a frame are written one after another, a bottom-up frame's

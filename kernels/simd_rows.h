@@ -5,7 +5,6 @@
 // A level is a traits type:
 //   stepPixels            pixels of a row (of each row of an I420 pair) a step converts
 //   streamingStoreBytes   the store size its streamed steps align to; 0 for a level that never streams
-//   streamingRowsBelow    whether rows wide enough to stream go to the level below instead
 //   yuy2PrefetchBytes     how far ahead a YUY2 step asks for its source; 0 for not at all
 //   Below()               the rows of the level below, for rows narrower than one step
 //   Constants, RowConstants()   what its steps read, built once a row
@@ -35,16 +34,17 @@ namespace {
 // that a kernel of another output reached there does not build.
 template <typename Level>
 inline bool RowBelow(int width) {
-    return width < Level::stepPixels || (Level::streamingRowsBelow && width >= StreamingWidth);
+    return width < Level::stepPixels;
 }
 
 // Where a row's streamed steps start, or -1 when it goes through the caches.
-template <typename Level>
-inline int StreamFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int width, int pixelBytes) {
-    if constexpr (Level::streamingStoreBytes == 0 || Level::streamingRowsBelow) {
+template <typename Level, int PixelBytes>
+inline int StreamFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int width) {
+    if constexpr (Level::streamingStoreBytes == 0) {
         return -1;
     } else {
-        return StreamingStart<Level::stepPixels, Level::streamingStoreBytes>(row, otherRow, width, pixelBytes);
+        static_assert(LineBytes % Level::streamingStoreBytes == 0, "streamed stores from a line start aligned");
+        return StreamingStart<PixelBytes>(row, otherRow, width);
     }
 }
 
@@ -56,10 +56,10 @@ void Yuy2Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
         below.run(source, destination, width);
         return;
     }
-    const int streamFrom = StreamFrom<Level>(destination, destination, width, pixelBytes);
+    const int streamFrom = StreamFrom<Level, pixelBytes>(destination, destination, width);
     if (streamFrom < 0) PrefetchRowStart(destination, pixelBytes * width);
     const typename Level::Constants k = Level::RowConstants();
-    WalkRow<Level::stepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+    WalkRow<Level::stepPixels, pixelBytes>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
         if constexpr (Level::yuy2PrefetchBytes != 0) {
             for (int line = 0; line < 2 * Level::stepPixels; line += 64)
                 __builtin_prefetch(source + 2 * x + Level::yuy2PrefetchBytes + line);
@@ -77,12 +77,13 @@ void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, c
         below.run(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
         return;
     }
-    const int streamFrom = StreamFrom<Level>(upperRow, lowerRow, width, pixelBytes);
+    const int streamFrom = StreamFrom<Level, pixelBytes>(upperRow, lowerRow, width);
     const typename Level::Constants k = Level::RowConstants();
     if (streamFrom < 0) {
         PrefetchRowStart(upperRow, pixelBytes * width);
         PrefetchRowStart(lowerRow, pixelBytes * width);
-        WalkRow<Level::stepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+        WalkRow<Level::stepPixels, pixelBytes>(width, streamFrom, [&](int x, auto stores)
+                                                   __attribute__((always_inline)) {
             typedef decltype(stores) Stores;
             const typename Level::Chroma chroma = Level::template I420Chroma<Output>(cb + x / 2, cr + x / 2, k);
             Level::template I420RowStep<Output, Stores>(upperLuma + x, chroma, upperRow + pixelBytes * x, k);
@@ -97,7 +98,8 @@ void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, c
     for (int row = 0; row < 2; ++row) {
         const std::uint8_t* luma = row == 0 ? upperLuma : lowerLuma;
         std::uint8_t* out = row == 0 ? upperRow : lowerRow;
-        WalkRow<Level::stepPixels>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+        WalkRow<Level::stepPixels, pixelBytes>(width, streamFrom, [&](int x, auto stores)
+                                                   __attribute__((always_inline)) {
             const typename Level::Chroma chroma = Level::template I420Chroma<Output>(cb + x / 2, cr + x / 2, k);
             Level::template I420RowStep<Output, decltype(stores)>(luma + x, chroma, out + pixelBytes * x, k);
         });
@@ -121,10 +123,9 @@ inline void StringMove(const std::uint8_t* source, std::uint8_t* destination, in
     __asm__ volatile("rep movsb" : "+D"(destination), "+S"(source), "+c"(count) : : "memory");
 }
 
-// A copy of a 4K-class frame goes by steps of four registers at aligned
-// addresses past the caches, its first and last steps through them, the
-// last one ending flush with the copy, as rows do; a smaller one by the
-// string move or at the level below.
+// A copy of a 4K-class frame goes by steps of four registers past the
+// caches from its first byte on a line, its ends through them, as rows
+// do; a smaller one by the string move or at the level below.
 template <typename Level>
 void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
     if (bytes < StreamingCopyBytes) {
@@ -136,9 +137,10 @@ void Copy(const std::uint8_t* source, std::uint8_t* destination, int bytes) {
         return;
     }
     constexpr int alignment = Level::registerBytes;
-    const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(destination) % alignment;
-    const int streamFrom = static_cast<int>((alignment - misaligned) % alignment);
-    WalkRow<4 * alignment>(bytes, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
+    static_assert(LineBytes % alignment == 0, "copy steps from a line start aligned");
+    const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(destination) % LineBytes;
+    const int streamFrom = static_cast<int>((LineBytes - misaligned) % LineBytes);
+    WalkRow<4 * alignment, 1>(bytes, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
         typedef decltype(stores) Stores;
         const std::uint8_t* from = source + x;
         std::uint8_t* to = destination + x;

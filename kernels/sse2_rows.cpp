@@ -33,7 +33,6 @@ struct Level {
     // streaming measured worth it for whole aligned 32-byte stores (the
     // AVX2 level).
     static constexpr int streamingStoreBytes = 0;
-    static constexpr bool streamingRowsBelow = false;
     static constexpr int yuy2PrefetchBytes = 0;
     static const KernelTable& Below() { return scalar::Kernels; }
 

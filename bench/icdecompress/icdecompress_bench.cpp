@@ -7,12 +7,13 @@
 //
 // A size with `sets` above 1 is timed out of cache: each frame converts the
 // next of that many source and destination buffers, as the native benchmark
-// does at that size. Prints one line per conversion, orientation and size,
-// and three per conversion and size for its limit, the fastest copy of its
-// traffic: the C runtime's memcpy, the string move and a copy with
-// non-temporal stores of (source + destination bytes) / 2, the same way:
-//   <arch> <conversion> <orientation> <W>x<H> <fps>
-//   <arch> <conversion> limit-memcpy|limit-string-move|limit-streamed <W>x<H> <fps>
+// does at that size. Prints one line per conversion, orientation, size and
+// offset of both buffers from a cache line (line_offsets.h), and three per
+// conversion and size for its limit, the fastest copy of its traffic: the C
+// runtime's memcpy, the string move and a copy with non-temporal stores of
+// (source + destination bytes) / 2, the same way, on aligned buffers:
+//   <arch> <conversion> <orientation> <W>x<H> <fps> <offset>
+//   <arch> <conversion> limit-memcpy|limit-string-move|limit-streamed <W>x<H> <fps> 0
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "bench/limit_copies.h"
+#include "bench/line_offsets.h"
 #include "client/client_formats.h"
 #include "platform/win_types.h"
 
@@ -63,6 +65,31 @@ struct Size {
 
 // The same pseudo-random bytes in every build, so both DLLs see one frame.
 std::vector<std::uint8_t> Frame(std::size_t bytes) { return client::PseudoRandomFrame(bytes, 0x2B0F5EEDu); }
+
+// A frame's bytes at `offset` past a cache line, whatever the heap gave.
+class PlacedFrame {
+public:
+    PlacedFrame(const std::vector<std::uint8_t>& bytes, int offset)
+        : storage(bytes.size() + zodazi_bench::LineOffsetSlack),
+          frame(zodazi_bench::AtLineOffset(storage.data(), offset)) {
+        std::copy(bytes.begin(), bytes.end(), frame);
+    }
+    // A move keeps the storage, and so the frame, where it is.
+    PlacedFrame(PlacedFrame&&) = default;
+    PlacedFrame(const PlacedFrame&) = delete;
+    std::uint8_t* data() const { return frame; }
+
+private:
+    std::vector<std::uint8_t> storage;
+    std::uint8_t* frame;
+};
+
+std::vector<PlacedFrame> PlacedFrames(int sets, const std::vector<std::uint8_t>& bytes, int offset) {
+    std::vector<PlacedFrame> frames;
+    frames.reserve(sets);
+    for (int set = 0; set < sets; ++set) frames.emplace_back(bytes, offset);
+    return frames;
+}
 
 double Now() {
     LARGE_INTEGER count, frequency;
@@ -120,7 +147,7 @@ std::size_t OutputBytes(const Conversion& c, Size size) {
 }
 
 // Frames per second; 0 when the driver refused the sequence or a frame.
-double TimeConversion(HIC decoder, const Conversion& c, Size size, bool bottomUp, double seconds) {
+double TimeConversion(HIC decoder, const Conversion& c, Size size, bool bottomUp, int offset, double seconds) {
     BITMAPINFOHEADER input{};
     input.biSize = sizeof(input);
     input.biWidth = size.width;
@@ -140,24 +167,26 @@ double TimeConversion(HIC decoder, const Conversion& c, Size size, bool bottomUp
     output.masks[0] = 0xF800, output.masks[1] = 0x07E0, output.masks[2] = 0x001F;
     output.header.biSizeImage = static_cast<DWORD>(OutputBytes(c, size));
 
-    const std::vector<std::vector<std::uint8_t>> sources(size.sets, Frame(input.biSizeImage));
-    std::vector<std::vector<std::uint8_t>> destinations(size.sets, std::vector<std::uint8_t>(output.header.biSizeImage));
+    const std::vector<PlacedFrame> sources = PlacedFrames(size.sets, Frame(input.biSizeImage), offset);
+    const std::vector<PlacedFrame> destinations =
+        PlacedFrames(size.sets, std::vector<std::uint8_t>(output.header.biSizeImage), offset);
     if (ICDecompressBegin(decoder, &input, &output.header) != ICERR_OK) return 0;
     const double fps = CallsPerSecond(
         [&](int set) {
-            return ICDecompress(decoder, 0, &input, const_cast<std::uint8_t*>(sources[set].data()), &output.header,
-                                destinations[set].data()) == ICERR_OK;
+            return ICDecompress(decoder, 0, &input, sources[set].data(), &output.header, destinations[set].data()) ==
+                   ICERR_OK;
         },
         size.sets, seconds);
     ICDecompressEnd(decoder);
     return fps;
 }
 
-// Copies per second of `bytes` by `copy`, on the size's buffer sets.
+// Copies per second of `bytes` by `copy`, on the size's buffer sets, on
+// cache lines.
 template <typename Copy>
 double TimeCopy(Copy copy, std::size_t bytes, Size size, double seconds) {
-    const std::vector<std::vector<std::uint8_t>> sources(size.sets, Frame(bytes));
-    std::vector<std::vector<std::uint8_t>> destinations(size.sets, std::vector<std::uint8_t>(bytes));
+    const std::vector<PlacedFrame> sources = PlacedFrames(size.sets, Frame(bytes), 0);
+    const std::vector<PlacedFrame> destinations = PlacedFrames(size.sets, std::vector<std::uint8_t>(bytes), 0);
     return CallsPerSecond(
         [&](int set) {
             copy(sources[set].data(), destinations[set].data(), bytes);
@@ -192,7 +221,7 @@ void PrintLimits(const char* arch, Size size, double seconds) {
             for (const LimitCopy& limit : LimitCopies) rates.back().push_back(TimeCopy(limit.copy, half, size, seconds));
         }
         for (std::size_t i = 0; i < std::size(LimitCopies); ++i)
-            std::printf("%s %s %s %dx%d %.0f\n", arch, c.name, LimitCopies[i].name, size.width, size.height,
+            std::printf("%s %s %s %dx%d %.0f 0\n", arch, c.name, LimitCopies[i].name, size.width, size.height,
                         rates[seen][i]);
         std::fflush(stdout);
     }
@@ -235,13 +264,17 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const Size size : sizes) {
         PrintLimits(arch, size, seconds);
+        // Offsets inside each conversion, so that a slow spell of the machine
+        // falls on the aligned figure and the others alike.
         for (const Conversion& c : Conversions) {
             for (const bool bottomUp : {true, false}) {
-                const double fps = TimeConversion(decoder, c, size, bottomUp, seconds);
-                if (fps == 0) ++failures;
-                std::printf("%s %s %s %dx%d %.0f\n", arch, c.name, bottomUp ? "bottom-up" : "top-down", size.width,
-                            size.height, fps);
-                std::fflush(stdout);
+                for (const int offset : zodazi_bench::LineOffsets) {
+                    const double fps = TimeConversion(decoder, c, size, bottomUp, offset, seconds);
+                    if (fps == 0) ++failures;
+                    std::printf("%s %s %s %dx%d %.0f %d\n", arch, c.name, bottomUp ? "bottom-up" : "top-down",
+                                size.width, size.height, fps, offset);
+                    std::fflush(stdout);
+                }
             }
         }
     }
