@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "setup/pending_renames.h"
 #include "setup/registry_view.h"
 #include "setup/windows_registry.h"
 
@@ -62,43 +63,11 @@ bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) 
 
 std::string ErrorText(DWORD error) { return " (error " + std::to_string(error) + ")"; }
 
-// The renames and deletions Windows carries out when it restarts: pairs of
-// a source, "\??\C:\...", and a target, empty for a deletion.
+// Where Windows keeps the renames and deletions it carries out at restart.
 const std::u16string SessionManagerKey = u"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 const std::u16string PendingName = u"PendingFileRenameOperations";
-constexpr std::uint32_t TypeMultiString = 7;
 
 WindowsRegistryView SessionManager() { return WindowsRegistryView(Is64BitWindows() ? KEY_WOW64_64KEY : 0); }
-
-// The strings of a REG_MULTI_SZ, the empty ones among them kept.
-std::vector<std::u16string> Strings(const std::optional<RegistryValue>& value) {
-    std::vector<std::u16string> strings;
-    std::u16string current;
-    if (value)
-        for (std::size_t i = 0; i + 1 < value->data.size(); i += 2) {
-            const char16_t unit = static_cast<char16_t>(value->data[i] | value->data[i + 1] << 8);
-            if (unit != 0) {
-                current.push_back(unit);
-                continue;
-            }
-            strings.push_back(current);
-            current.clear();
-        }
-    // The list's closing empty string.
-    if (!strings.empty() && strings.back().empty() && strings.size() % 2 == 1) strings.pop_back();
-    return strings;
-}
-
-RegistryValue MultiString(const std::vector<std::u16string>& strings) {
-    RegistryValue value{TypeMultiString, {}};
-    for (const std::u16string& text : strings) {
-        const RegistryValue one = StringValue(text);
-        value.data.insert(value.data.end(), one.data.begin(), one.data.end());
-    }
-    value.data.push_back(0);
-    value.data.push_back(0);
-    return value;
-}
 
 std::u16string AtBootName(const std::wstring& path) { return u"\\??\\" + std::u16string(path.begin(), path.end()); }
 
@@ -116,10 +85,9 @@ bool ScheduleDeletion(const std::wstring& atBoot) {
     WindowsRegistryView registry = SessionManager();
     std::optional<RegistryValue> pending;
     if (atBoot.empty() || registry.Read(SessionManagerKey, PendingName, pending) != 0) return false;
-    std::vector<std::u16string> strings = Strings(pending);
-    strings.push_back(AtBootName(atBoot));
-    strings.emplace_back();
-    return registry.Write(SessionManagerKey, PendingName, MultiString(strings)) == 0;
+    std::vector<PendingRename> renames = PendingRenamesOf(pending);
+    renames.push_back({AtBootName(atBoot), u""});
+    return registry.Write(SessionManagerKey, PendingName, PendingRenamesValue(renames)) == 0;
 }
 
 // Cancels every deletion at restart of the path; `before` keeps the list as
@@ -128,17 +96,13 @@ bool CancelDeletion(const std::wstring& atBoot, std::optional<RegistryValue>& be
     WindowsRegistryView registry = SessionManager();
     if (registry.Read(SessionManagerKey, PendingName, before) != 0) return false;
     if (!before) return true;
-    const std::vector<std::u16string> strings = Strings(before);
-    std::vector<std::u16string> kept;
-    for (std::size_t i = 0; i < strings.size(); i += 2) {
-        const std::u16string target = i + 1 < strings.size() ? strings[i + 1] : std::u16string();
-        if (target.empty() && SameIgnoringCase(strings[i], AtBootName(atBoot))) continue;
-        kept.push_back(strings[i]);
-        kept.push_back(target);
-    }
-    if (kept.size() >= strings.size()) return true;
+    const std::vector<PendingRename> renames = PendingRenamesOf(before);
+    std::vector<PendingRename> kept;
+    for (const PendingRename& rename : renames)
+        if (!rename.target.empty() || !SameIgnoringCase(rename.source, AtBootName(atBoot))) kept.push_back(rename);
+    if (kept.size() == renames.size()) return true;
     return (kept.empty() ? registry.Delete(SessionManagerKey, PendingName)
-                         : registry.Write(SessionManagerKey, PendingName, MultiString(kept))) == 0;
+                         : registry.Write(SessionManagerKey, PendingName, PendingRenamesValue(kept))) == 0;
 }
 
 bool ReadWhole(const std::wstring& path, std::vector<char>& bytes) {

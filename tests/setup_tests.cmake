@@ -1,3 +1,3 @@
-add_executable(setup_rules_tests setup_rules_test.cpp)
+add_executable(setup_rules_tests setup_rules_test.cpp pending_renames_test.cpp)
 target_link_libraries(setup_rules_tests PRIVATE zodazi_options zodazi_setup_rules GTest::gtest_main)
 gtest_discover_tests(setup_rules_tests)
