@@ -70,6 +70,21 @@ inline __attribute__((always_inline)) bool WalkStreamed(int width, int lineFrom,
     return true;
 }
 
+// The whole lines a streamed row fills with steps of `StepPixels`, from
+// `lineFrom` (a StreamingStart) to `end`; the pixels before and after are
+// left to the caller.
+struct StreamedLines {
+    int from;
+    int end;
+};
+
+template <int StepPixels, int PixelBytes>
+inline StreamedLines WholeLines(int width, int lineFrom) {
+    constexpr int lineSteps = UnitsPerLines<StepPixels * PixelBytes>();
+    const int steps = lineFrom > width ? 0 : (width - lineFrom) / (lineSteps * StepPixels) * lineSteps;
+    return {lineFrom, lineFrom + steps * StepPixels};
+}
+
 // Calls step(x, policy) for steps of `StepPixels` covering pixels 0 to
 // width - 1 (width at least StepPixels). From `streamFrom` on (when it is
 // not -1: an even pixel that starts a line, a StreamingStart), the steps

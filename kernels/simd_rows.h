@@ -94,16 +94,28 @@ void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, c
     // Streamed rows go one after the other, the chroma read again for the
     // second from the caches: two luma and two chroma streams in and two
     // streamed rows out at once measured some 0.7 of the speed of one row
-    // at a time, for one stream in and one out fewer, out of cache.
+    // at a time, for one stream in and one out fewer, out of cache. The
+    // pair's ends, before its first whole line and after its last, go to
+    // the level below together, as a row pair of their own: written by this
+    // level's steps, a step or more wide and each row's apart, they held
+    // 4K frames 16 or 32 bytes past a line to 0.67-0.91 of the speed of
+    // frames on one natively (RGB555 0.67-0.69), each end line read before
+    // it is written while the streamed stores wait behind it.
+    const StreamedLines lines = WholeLines<Level::stepPixels, pixelBytes>(width, streamFrom);
+    const RowKernel<InputLayout::I420, Output> below = KernelOf<InputLayout::I420, Output>(Level::Below());
+    if (lines.from > 0) below.run(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, lines.from);
     for (int row = 0; row < 2; ++row) {
         const std::uint8_t* luma = row == 0 ? upperLuma : lowerLuma;
         std::uint8_t* out = row == 0 ? upperRow : lowerRow;
-        WalkRow<Level::stepPixels, pixelBytes>(width, streamFrom, [&](int x, auto stores)
-                                                   __attribute__((always_inline)) {
+        for (int x = lines.from; x < lines.end; x += Level::stepPixels) {
             const typename Level::Chroma chroma = Level::template I420Chroma<Output>(cb + x / 2, cr + x / 2, k);
-            Level::template I420RowStep<Output, decltype(stores)>(luma + x, chroma, out + pixelBytes * x, k);
-        });
+            Level::template I420RowStep<Output, StreamingStores>(luma + x, chroma, out + pixelBytes * x, k);
+        }
     }
+    const int end = lines.end;
+    if (end < width)
+        below.run(upperLuma + end, lowerLuma + end, cb + end / 2, cr + end / 2, upperRow + pixelBytes * end,
+                  lowerRow + pixelBytes * end, width - end);
 }
 
 // Copies this large are frames of 4K class (3840x2160 YUY2 is 16 MiB),
