@@ -43,33 +43,6 @@ constexpr int UnitsPerLines() {
     return units;
 }
 
-// The streamed steps of a row from `lineFrom` (a StreamingStart), over whole
-// lines only, the steps up to the first line they stream and from the end
-// of the last through the caches, each end at least one step wide, so that
-// no step through the caches writes into a streamed line. False, with
-// nothing called, for a row too narrow for that.
-template <int StepPixels, int PixelBytes, typename Step>
-inline __attribute__((always_inline)) bool WalkStreamed(int width, int lineFrom, Step step) {
-    constexpr int linePixels = 2 * UnitsPerLines<2 * PixelBytes>();
-    constexpr int lineSteps = UnitsPerLines<StepPixels * PixelBytes>();
-    int from = lineFrom;
-    if (from > 0 && from < StepPixels) from += (StepPixels - from + linePixels - 1) / linePixels * linePixels;
-    const int steps = from > width ? 0 : (width - from) / (lineSteps * StepPixels) * lineSteps;
-    int end = from + steps * StepPixels;
-    if (end != width && width - end < StepPixels) end -= lineSteps * StepPixels;
-    if (end <= from) return false;
-    if (from > 0) {
-        for (int x = 0; x < from - StepPixels; x += StepPixels) step(x, CachedStores());
-        step(from - StepPixels, RowEndStores());
-    }
-    for (int x = from; x < end; x += StepPixels) step(x, StreamingStores());
-    if (end == width) return true;
-    const int last = width - StepPixels;
-    for (int x = end; x < last; x += StepPixels) step(x, CachedStores());
-    step(last, RowEndStores());
-    return true;
-}
-
 // The whole lines a streamed row fills with steps of `StepPixels`, from
 // `lineFrom` (a StreamingStart) to `end`; the pixels before and after are
 // left to the caller.
@@ -83,6 +56,32 @@ inline StreamedLines WholeLines(int width, int lineFrom) {
     constexpr int lineSteps = UnitsPerLines<StepPixels * PixelBytes>();
     const int steps = lineFrom > width ? 0 : (width - lineFrom) / (lineSteps * StepPixels) * lineSteps;
     return {lineFrom, lineFrom + steps * StepPixels};
+}
+
+// The streamed steps of a row from `lineFrom` (a StreamingStart), over whole
+// lines only, the steps up to the first line they stream and from the end
+// of the last through the caches, each end at least one step wide, so that
+// no step through the caches writes into a streamed line. False, with
+// nothing called, for a row too narrow for that.
+template <int StepPixels, int PixelBytes, typename Step>
+inline __attribute__((always_inline)) bool WalkStreamed(int width, int lineFrom, Step step) {
+    constexpr int linePixels = 2 * UnitsPerLines<2 * PixelBytes>();
+    constexpr int lineSteps = UnitsPerLines<StepPixels * PixelBytes>();
+    int from = lineFrom;
+    if (from > 0 && from < StepPixels) from += (StepPixels - from + linePixels - 1) / linePixels * linePixels;
+    int end = WholeLines<StepPixels, PixelBytes>(width, from).end;
+    if (end != width && width - end < StepPixels) end -= lineSteps * StepPixels;
+    if (end <= from) return false;
+    if (from > 0) {
+        for (int x = 0; x < from - StepPixels; x += StepPixels) step(x, CachedStores());
+        step(from - StepPixels, RowEndStores());
+    }
+    for (int x = from; x < end; x += StepPixels) step(x, StreamingStores());
+    if (end == width) return true;
+    const int last = width - StepPixels;
+    for (int x = end; x < last; x += StepPixels) step(x, CachedStores());
+    step(last, RowEndStores());
+    return true;
 }
 
 // Calls step(x, policy) for steps of `StepPixels` covering pixels 0 to

@@ -72,8 +72,8 @@ template <typename Level, OutputLayout Output>
 void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, const std::uint8_t* cb,
                  const std::uint8_t* cr, std::uint8_t* upperRow, std::uint8_t* lowerRow, int width) {
     constexpr int pixelBytes = PixelBytes(Output);
+    const RowKernel<InputLayout::I420, Output> below = KernelOf<InputLayout::I420, Output>(Level::Below());
     if (RowBelow<Level>(width)) {
-        const RowKernel<InputLayout::I420, Output> below = KernelOf<InputLayout::I420, Output>(Level::Below());
         below.run(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, width);
         return;
     }
@@ -102,7 +102,6 @@ void I420RowPair(const std::uint8_t* upperLuma, const std::uint8_t* lowerLuma, c
     // frames on one natively (RGB555 0.67-0.69), each end line read before
     // it is written while the streamed stores wait behind it.
     const StreamedLines lines = WholeLines<Level::stepPixels, pixelBytes>(width, streamFrom);
-    const RowKernel<InputLayout::I420, Output> below = KernelOf<InputLayout::I420, Output>(Level::Below());
     if (lines.from > 0) below.run(upperLuma, lowerLuma, cb, cr, upperRow, lowerRow, lines.from);
     for (int row = 0; row < 2; ++row) {
         const std::uint8_t* luma = row == 0 ? upperLuma : lowerLuma;
