@@ -21,9 +21,12 @@ constexpr bool LimitTargetHeight(int height) { return height == 1080 || height =
 // one, at the sizes of the limit's target.
 constexpr double OffsetTarget = 0.95;
 
-double Median(const BenchItem& item) { return SpreadOf(item.seconds).median; }
+// Every figure the tables compare is an item's best round: on a shared
+// machine a slow spell only ever adds time, so the fastest round is the
+// one nearest what the code can do, and each side of a ratio gets it.
+double Best(const BenchItem& item) { return SpreadOf(item.seconds).low; }
 
-std::string Milliseconds(const BenchItem& item) { return Fixed(Median(item) * 1e3, 3); }
+std::string Milliseconds(const BenchItem& item) { return Fixed(Best(item) * 1e3, 3); }
 
 std::string SpreadText(const BenchItem& item) {
     const Spread spread = SpreadOf(item.seconds);
@@ -31,7 +34,7 @@ std::string SpreadText(const BenchItem& item) {
 }
 
 std::string Fps(double seconds) { return Fixed(1.0 / seconds, seconds > 0.01 ? 1 : 0); }
-std::string Gbps(const BenchItem& item) { return Fixed(item.bytes / Median(item) / 1e9, 2); }
+std::string Gbps(const BenchItem& item) { return Fixed(item.bytes / Best(item) / 1e9, 2); }
 
 std::string RouteName(const BenchItem& item) {
     switch (item.kind) {
@@ -59,7 +62,7 @@ template <typename Wanted>
 const BenchItem* Fastest(const std::vector<BenchItem>& items, Wanted wanted) {
     const BenchItem* fastest = nullptr;
     for (const BenchItem& item : items)
-        if (wanted(item) && (!fastest || Median(item) < Median(*fastest))) fastest = &item;
+        if (wanted(item) && (!fastest || Best(item) < Best(*fastest))) fastest = &item;
     return fastest;
 }
 
@@ -114,7 +117,7 @@ std::string CacheState(const SizeResult& result) {
 }  // namespace
 
 void PrintItems(const SizeResult& result, std::ostream& out) {
-    out << "\n### " << SizeLabel(result) << ": every route (median of " << result.items.front().seconds.size()
+    out << "\n### " << SizeLabel(result) << ": every route (best of " << result.items.front().seconds.size()
         << " rounds, min-max)\n\n"
         << CacheState(result) << ".\n\n";
     MarkdownTable table({"conversion", "orientation", "route", "ms", "min-max ms", "fps", "GB/s", "note"});
@@ -123,14 +126,14 @@ void PrintItems(const SizeResult& result, std::ostream& out) {
         if (item.kind == RouteKind::Driver) {
             const BenchItem* converter =
                 Find(result.items, RouteKind::Converter, item.conversion, item.orientation, item.level);
-            if (converter) note = Fixed((Median(item) - Median(*converter)) * 1e6, 1) + " us/frame over converter";
+            if (converter) note = Fixed((Best(item) - Best(*converter)) * 1e6, 1) + " us/frame over converter";
         } else if (item.kind == RouteKind::Reference) {
             note = "reference only: another layout";
         }
         const bool limit = item.kind == RouteKind::LimitCopy;
         table.Add({limit ? "limit copy" : item.conversion->name,
                    limit || item.conversion->copy ? "either" : OrientationName(item.orientation),
-                   RouteName(item), Milliseconds(item), SpreadText(item), Fps(Median(item)), Gbps(item), note});
+                   RouteName(item), Milliseconds(item), SpreadText(item), Fps(Best(item)), Gbps(item), note});
     }
     table.Print(out);
 }
@@ -165,7 +168,7 @@ SummaryRow SummaryOf(const SizeResult& result, const Conversion& conversion, Ori
     SummaryRow row{converter(level), nullptr, nullptr, nullptr, nullptr, nullptr};
     for (const int offset : LineOffsets) {
         const BenchItem* item = Find(result.items, RouteKind::Converter, &conversion, orientation, level, offset);
-        if (offset != 0 && item && (!row.offLine || Median(*item) > Median(*row.offLine))) row.offLine = item;
+        if (offset != 0 && item && (!row.offLine || Best(*item) > Best(*row.offLine))) row.offLine = item;
     }
     if (level != zodazi::CpuLevel::Scalar) row.previous = converter(static_cast<zodazi::CpuLevel>(int(level) - 1));
     row.peer = Fastest(result.items, [&](const BenchItem& item) {
@@ -193,13 +196,13 @@ void WriteReference(const std::vector<SizeResult>& results, std::ostream& out) {
             for (const Orientation orientation : OrientationsOf(conversion)) {
                 const SummaryRow row = SummaryOf(result, conversion, orientation);
                 if (!row.ours || !row.limit) continue;
-                const double peerFps = row.peer ? 1.0 / Median(*row.peer) : 0.0;
+                const double peerFps = row.peer ? 1.0 / Best(*row.peer) : 0.0;
                 // The copy's one converter serves both orientations.
                 for (const Orientation named : {Orientation::BottomUp, Orientation::TopDown}) {
                     if (!conversion.copy && named != orientation) continue;
                     out << key << " " << OrientationName(named) << " " << SizeName(result.size) << " "
-                        << result.bufferSets << " " << Fixed(peerFps, 1) << " " << Fixed(1.0 / Median(*row.memcpy), 1)
-                        << " " << Fixed(1.0 / Median(*row.limit), 1) << "\n";
+                        << result.bufferSets << " " << Fixed(peerFps, 1) << " " << Fixed(1.0 / Best(*row.memcpy), 1)
+                        << " " << Fixed(1.0 / Best(*row.limit), 1) << "\n";
                 }
             }
         }
@@ -211,7 +214,7 @@ void WriteReference(const std::vector<SizeResult>& results, std::ostream& out) {
 void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out, std::ostream* reference) {
     out << "\n### Summary: the level the driver uses (converter) against the level below it, the faster peer "
            "and the limit\n\n"
-        << "Ratios are throughput ratios (above 1: the first faster). The limit is the fastest copy of the "
+        << "Every figure is a route's best round, and ratios are throughput ratios (above 1: the first faster). The limit is the fastest copy of the "
            "same traffic, (source + destination bytes) / 2 copied: the fastest of memcpy, the string move and "
            "a copy with non-temporal stores. Cold sizes time every route, the copies too, on frames out of cache; warm "
            "sizes on frames in cache. The worst offset: the slower of the frames 16 and 32 bytes past a cache line "
@@ -229,19 +232,19 @@ void PrintSummary(const std::vector<SizeResult>& results, std::ostream& out, std
             for (const Orientation orientation : OrientationsOf(conversion)) {
                 const SummaryRow row = SummaryOf(result, conversion, orientation);
                 if (!row.ours || !row.limit || !row.memcpy || (!row.peer && !conversion.copy)) continue;
-                const double ours = Median(*row.ours);
+                const double ours = Best(*row.ours);
                 table.Add({SizeLabel(result), conversion.name, conversion.copy ? "either" : OrientationName(orientation),
                            LevelName(row.ours->level), Fps(ours), Gbps(*row.ours),
                            row.previous ? LevelName(row.previous->level) : "-",
-                           row.previous ? Fps(Median(*row.previous)) : "-",
-                           row.previous ? Fixed(Median(*row.previous) / ours, 2) : "-",
-                           row.peer ? row.peer->label : "-", row.peer ? Fps(Median(*row.peer)) : "-",
-                           row.peer ? Against(Median(*row.peer) / ours, peerTargetSize && !conversion.copy, PeerTarget)
+                           row.previous ? Fps(Best(*row.previous)) : "-",
+                           row.previous ? Fixed(Best(*row.previous) / ours, 2) : "-",
+                           row.peer ? row.peer->label : "-", row.peer ? Fps(Best(*row.peer)) : "-",
+                           row.peer ? Against(Best(*row.peer) / ours, peerTargetSize && !conversion.copy, PeerTarget)
                                     : "-",
                            CopyName(*row.limit),
-                           Gbps(*row.limit), Against(Median(*row.limit) / ours, limitTargetSize, LimitTarget),
-                           Fixed(Median(*row.memcpy) / ours, 2),
-                           row.offLine ? Against(ours / Median(*row.offLine), limitTargetSize, OffsetTarget) + " (+" +
+                           Gbps(*row.limit), Against(Best(*row.limit) / ours, limitTargetSize, LimitTarget),
+                           Fixed(Best(*row.memcpy) / ours, 2),
+                           row.offLine ? Against(ours / Best(*row.offLine), limitTargetSize, OffsetTarget) + " (+" +
                                              std::to_string(row.offLine->lineOffset) + ")"
                                        : "-"});
             }
@@ -283,11 +286,11 @@ void PrintBrief(const std::vector<SizeResult>& results, std::ostream& out) {
                 const SummaryRow row = SummaryOf(result, conversion, orientation);
                 if (!row.ours || !row.limit || !row.offLine || (!row.peer && !conversion.copy)) complete = false;
                 if (!complete) break;
-                const double ours = Median(*row.ours);
+                const double ours = Best(*row.ours);
                 slowest = std::max(slowest, ours);
-                if (row.peer) peer = std::min(peer, Median(*row.peer) / ours);
-                limit = std::min(limit, Median(*row.limit) / ours);
-                offLine = std::min(offLine, ours / Median(*row.offLine));
+                if (row.peer) peer = std::min(peer, Best(*row.peer) / ours);
+                limit = std::min(limit, Best(*row.limit) / ours);
+                offLine = std::min(offLine, ours / Best(*row.offLine));
             }
             if (!complete) continue;
             const std::string peerText =

@@ -34,7 +34,7 @@ struct SizeResult {
     std::vector<BenchItem> items;
 };
 
-// Every item of one size: median and spread, frames per second, GB/s.
+// Every item of one size: best round and spread, frames per second, GB/s.
 void PrintItems(const SizeResult& result, std::ostream& out);
 
 // Per conversion, orientation and size: the level the driver uses against

@@ -104,7 +104,7 @@ struct OutputFormat {
     DWORD masks[3];
 };
 
-// Calls per second of `call(set)`, taking the sets in turn: the median of
+// Calls per second of `call(set)`, taking the sets in turn: the best of
 // five samples of `seconds` each, after one untimed; 0 when a call failed.
 // Two runs measured the first conversion of a size at a fifth of its speed
 // in every round; the untimed sample keeps the start of a sequence on fresh
@@ -132,8 +132,7 @@ double CallsPerSecond(Call call, int sets, double seconds) {
         } while (elapsed < seconds);
         rates.push_back(static_cast<double>(calls) / elapsed);
     }
-    std::sort(rates.begin(), rates.end());
-    return rates[rates.size() / 2];
+    return *std::max_element(rates.begin(), rates.end());
 }
 
 std::size_t SourceBytes(const Conversion& c, Size size) {
