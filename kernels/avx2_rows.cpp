@@ -74,6 +74,7 @@ constexpr I420Halves HalvesFor = Output == OutputLayout::Rgb24 ? I420Halves::Six
 
 struct Level {
     static constexpr int stepPixels = 32;
+    static constexpr bool cachedStoresOnLines = false;
     static constexpr int streamingStoreBytes = 32;
     static constexpr int yuy2PrefetchBytes = 0;
     static const KernelTable& Below() { return sse2::Kernels; }

@@ -24,6 +24,7 @@ inline __attribute__((always_inline)) void StorePixels(const ChannelBytes& bytes
 
 struct Level {
     static constexpr int stepPixels = 64;
+    static constexpr bool cachedStoresOnLines = EightRegisters;  // (simd_rows.h, CachedFrom)
     static constexpr int streamingStoreBytes = 64;
     // The source 1 KiB ahead: 4K frames out of cache measured 1.1-1.2 times
     // as fast, 1080p frames in cache no slower; I420's four narrower
@@ -50,7 +51,7 @@ struct Level {
     template <OutputLayout Output, typename Stores>
     static inline __attribute__((always_inline)) void I420RowStep(const std::uint8_t* luma, const Chroma& chroma,
                                                                   std::uint8_t* out, const Constants& k) {
-        StorePixels<Output, Stores, false>(ChannelBytesOf(Load(luma), chroma, k), out, k);
+        StorePixels<Output, Stores, false>(ChannelBytesOf(Loaded(Load(luma)), chroma, k), out, k);
     }
 
     // The copy moves 256 bits at a time: streamed through 512-bit registers,

@@ -36,7 +36,10 @@ struct alignas(64) ByteTable {
 // across steps, and that it computes where it stands: the YUY2 steps there
 // load their sources once and their tables where they use them, and settle
 // their chroma before they scale their luma (1.02-1.07 times as fast). The
-// I420 steps, whose chroma serves two rows, measured 0.98 so.
+// I420 steps, whose chroma serves two rows, measured 0.98 so, and take only
+// their luma loaded once: read twice from a frame off a line, each read
+// crossing two lines, it held them to 0.80-0.87 of their speed on a line
+// (0.88-0.99 loaded once).
 #if defined(__i386__)
 constexpr bool EightRegisters = true;
 #else

@@ -38,19 +38,68 @@ struct WordBytes {
     typename VectorOf<Bytes>::Type high;
 };
 
-// The bits of `a` where `mask` (one 16-bit value in every lane) is set and
+// A 16-bit mask in both halves of a 32-bit word, where an instruction can
+// read it as a broadcast memory operand.
+template <std::uint16_t Mask>
+struct MaskWords {
+    static constexpr std::uint32_t bits = Mask * 0x10001u;
+};
+
+// 32-bit code has eight vector registers, and the compiler held each of a
+// step's masks in one outside the loop, then spilled it and reloaded all
+// 64 bytes at every use. There the 512-bit steps read them where they use
+// them, four bytes broadcast inside the instruction: I420 -> RGB555 at
+// 1080p ran 1.07-1.12 times as fast.
+#if defined(__AVX512F__) && defined(__i386__)
+constexpr bool BroadcastMasks = true;
+#else
+constexpr bool BroadcastMasks = false;
+#endif
+
+// The bits of `a` where `Mask` (one 16-bit value in every lane) is set and
 // of `b` where it is clear. Where each operand's stray bits fall only where
 // the other one is taken, this replaces two masks; with AVX-512 it is one
 // instruction, which the compiler does not find for two masks by itself.
-template <typename Vector>
-inline Vector Select(std::uint16_t mask, Vector a, Vector b) {
+template <std::uint16_t Mask, typename Vector>
+inline Vector Select(Vector a, Vector b) {
     typedef std::uint16_t Words __attribute__((vector_size(sizeof(Vector))));
 #ifdef __AVX512F__
-    if constexpr (sizeof(Vector) == 64)
-        return _mm512_ternarylogic_epi32(_mm512_set1_epi16(static_cast<short>(mask)), a, b, 0xCA);
+    if constexpr (sizeof(Vector) == 64) {
+        if constexpr (BroadcastMasks) {
+            __asm__("vpternlogd $0xE4, %2%{1to16%}, %1, %0" : "+v"(a) : "v"(b), "m"(MaskWords<Mask>::bits));
+            return a;
+        }
+        return _mm512_ternarylogic_epi32(_mm512_set1_epi16(static_cast<short>(Mask)), a, b, 0xCA);
+    }
 #endif
-    const Words selected = ((Words)a & mask) | ((Words)b & static_cast<std::uint16_t>(~mask));
+    const Words selected = ((Words)a & Mask) | ((Words)b & static_cast<std::uint16_t>(~Mask));
     return (Vector)selected;
+}
+
+// `a` with the bits of `b` where `Mask` is set: (a | (b & Mask)).
+template <std::uint16_t Mask, typename Vector>
+inline Vector OrMasked(Vector a, Vector b) {
+    typedef std::uint16_t Words __attribute__((vector_size(sizeof(Vector))));
+#ifdef __AVX512F__
+    if constexpr (sizeof(Vector) == 64 && BroadcastMasks) {
+        __asm__("vpternlogd $0xF8, %2%{1to16%}, %1, %0" : "+v"(a) : "v"(b), "m"(MaskWords<Mask>::bits));
+        return a;
+    }
+#endif
+    return (Vector)((Words)a | ((Words)b & Mask));
+}
+
+// The bits of `a` where `Mask` is set.
+template <std::uint16_t Mask, typename Vector>
+inline Vector Masked(Vector a) {
+    typedef std::uint16_t Words __attribute__((vector_size(sizeof(Vector))));
+#ifdef __AVX512F__
+    if constexpr (sizeof(Vector) == 64 && BroadcastMasks) {
+        __asm__("vpandd %1%{1to16%}, %0, %0" : "+v"(a) : "m"(MaskWords<Mask>::bits));
+        return a;
+    }
+#endif
+    return (Vector)((Words)a & Mask);
 }
 
 // Byte by byte, lane by lane: the 16-bit shifts carry bits across the byte
@@ -62,7 +111,8 @@ template <typename Vector>
 inline WordBytes<sizeof(Vector)> Rgb555Bytes(Vector blue, Vector green, Vector red) {
     typedef std::uint16_t Words __attribute__((vector_size(sizeof(Vector))));
     const Words b = (Words)blue, g = (Words)green, r = (Words)red;
-    return {Select(0xE0E0, (Vector)(g << 2), (Vector)(b >> 3)), (Vector)(((r >> 1) & 0x7C7C) | ((g >> 6) & 0x0303))};
+    return {Select<0xE0E0>((Vector)(g << 2), (Vector)(b >> 3)),
+            OrMasked<0x7C7C>(Masked<0x0303>((Vector)(g >> 6)), (Vector)(r >> 1))};
 }
 
 // RGB565 low byte: green bits 2-4 over blue >> 3; high byte: the top five
@@ -71,7 +121,7 @@ template <typename Vector>
 inline WordBytes<sizeof(Vector)> Rgb565Bytes(Vector blue, Vector green, Vector red) {
     typedef std::uint16_t Words __attribute__((vector_size(sizeof(Vector))));
     const Words b = (Words)blue, g = (Words)green;
-    return {Select(0xE0E0, (Vector)(g << 3), (Vector)(b >> 3)), Select(0xF8F8, red, (Vector)(g >> 5))};
+    return {Select<0xE0E0>((Vector)(g << 3), (Vector)(b >> 3)), Select<0xF8F8>(red, (Vector)(g >> 5))};
 }
 
 // The word bytes of a packed 16-bit output; a step that asks them of

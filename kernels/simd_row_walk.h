@@ -87,15 +87,23 @@ inline __attribute__((always_inline)) bool WalkStreamed(int width, int lineFrom,
 // Calls step(x, policy) for steps of `StepPixels` covering pixels 0 to
 // width - 1 (width at least StepPixels). From `streamFrom` on (when it is
 // not -1: an even pixel that starts a line, a StreamingStart), the steps
-// stream as WalkStreamed says; the others go through the caches. Nothing
+// stream as WalkStreamed says; the others go through the caches, from
+// `cachedFrom` on when it is above 0 (a LineStart), with one step at pixel
+// 0 before it, so that every store but that step's and the last starts on
+// a line. Nothing
 // orders the streamed bytes here: the frame's walk does, once after its
 // last row (streamed_stores.h), since a fence after every row waits for the
 // row's lines to reach memory, which cost 4K frames a fifth of their speed.
 template <int StepPixels, int PixelBytes, typename Step>
-inline __attribute__((always_inline)) void WalkRow(int width, int streamFrom, Step step) {
+inline __attribute__((always_inline)) void WalkRow(int width, int streamFrom, Step step, int cachedFrom = 0) {
     if (streamFrom >= 0 && WalkStreamed<StepPixels, PixelBytes>(width, streamFrom, step)) return;
     const int last = width - StepPixels;
-    for (int x = 0; x < last; x += StepPixels) step(x, CachedStores());
+    int x = 0;
+    if (cachedFrom > 0 && cachedFrom < last) {
+        step(0, CachedStores());
+        x = cachedFrom;
+    }
+    for (; x < last; x += StepPixels) step(x, CachedStores());
     step(last, RowEndStores());
 }
 
@@ -123,14 +131,18 @@ struct LineStarts {
 };
 
 // The first even pixel from which both output rows (the same row twice for
-// a single row) start on a line, or -1 when there is none or the row is too
-// narrow to stream.
+// a single row) start on a line, or -1 when there is none.
 template <int PixelBytes>
-inline int StreamingStart(const std::uint8_t* row, const std::uint8_t* otherRow, int width) {
+inline int LineStart(const std::uint8_t* row, const std::uint8_t* otherRow) {
     static constexpr LineStarts<PixelBytes> starts;
-    if (width < StreamingWidth) return -1;
     const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(row) % LineBytes;
     return a == reinterpret_cast<std::uintptr_t>(otherRow) % LineBytes ? starts.pixel[a] : -1;
+}
+
+// The same for a row wide enough to stream, or -1.
+template <int PixelBytes>
+inline int StreamingStart(const std::uint8_t* row, const std::uint8_t* otherRow, int width) {
+    return width < StreamingWidth ? -1 : LineStart<PixelBytes>(row, otherRow);
 }
 
 // The rows of a frame are written one after another, a bottom-up frame's

@@ -32,6 +32,7 @@ struct Level {
     // Rows go through the caches always: their 8-byte stores overlap, and
     // streaming measured worth it for whole aligned 32-byte stores (the
     // AVX2 level).
+    static constexpr bool cachedStoresOnLines = false;
     static constexpr int streamingStoreBytes = 0;
     static constexpr int yuy2PrefetchBytes = 0;
     static const KernelTable& Below() { return scalar::Kernels; }
