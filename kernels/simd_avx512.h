@@ -38,8 +38,8 @@ struct alignas(64) ByteTable {
 // their chroma before they scale their luma (1.02-1.07 times as fast). The
 // I420 steps, whose chroma serves two rows, measured 0.98 so, and take only
 // their luma loaded once: read twice from a frame off a line, each read
-// crossing two lines, it held them to 0.80-0.87 of their speed on a line
-// (0.88-0.99 loaded once).
+// crossing two lines, it held them to 0.80-0.90 of their speed on a line
+// (0.88-0.94 loaded once).
 #if defined(__i386__)
 constexpr bool EightRegisters = true;
 #else
