@@ -14,7 +14,21 @@
 // (source + destination bytes) / 2, the same way, on aligned buffers:
 //   <arch> <conversion> <orientation> <W>x<H> <fps> <offset>
 //   <arch> <conversion> limit-memcpy|limit-string-move|limit-streamed <W>x<H> <fps> 0
+//
+//   icdecompress_bench --pair <before.dll> <after.dll> [WxH[:sets],...] [seconds per sample] [rounds]
+//
+// compares two builds of the driver in one process, for a change's before
+// and after: each sample of one DLL is followed by the same of the other,
+// and each keeps its best of the rounds. Separate runs of the two under
+// Wine moved code neither changed by 0.1 to 0.2 on a shared machine; one
+// DLL against itself this way moved 0.03 over a conversion's figures. Both
+// are opened as functions, so nothing is installed. Prints per conversion,
+// orientation, size and offset, then per conversion and size the geometric
+// mean of after / before on a line and off one:
+//   <arch> <conversion> <orientation> <W>x<H> <offset> <before fps> <after fps> <after / before>
+//   <arch> <conversion> <W>x<H> on-line|off-line <geometric mean of after / before>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -241,11 +255,65 @@ std::vector<Size> SizesFrom(const char* text) {
     return sizes;
 }
 
+// A build of the driver opened as a function, for the paired comparison.
+HIC OpenAsFunction(const char* path, DWORD handler) {
+    const HMODULE module = LoadLibraryA(path);
+    const FARPROC proc = module ? GetProcAddress(module, "DriverProc") : nullptr;
+    return proc ? ICOpenFunction(ICTYPE_VIDEO, handler, ICMODE_DECOMPRESS, proc) : nullptr;
+}
+
+int ComparePair(const char* before, const char* after, const std::vector<Size>& sizes, double seconds,
+                int rounds) {
+    const char* arch = sizeof(void*) == 8 ? "win64" : "win32";
+    const HIC decoders[2] = {OpenAsFunction(before, Yuy2), OpenAsFunction(after, mmioFOURCC('Z', 'P', 'A', 'B'))};
+    if (!decoders[0] || !decoders[1]) {
+        std::printf("icdecompress_bench: cannot open %s\n", decoders[0] ? after : before);
+        return 1;
+    }
+    int failures = 0;
+    for (const Size size : sizes) {
+        for (const Conversion& c : Conversions) {
+            double logs[2] = {0, 0};
+            int counts[2] = {0, 0};
+            for (const bool bottomUp : {true, false}) {
+                for (const int offset : zodazi_bench::LineOffsets) {
+                    double best[2] = {0, 0};
+                    for (int round = 0; round < rounds; ++round)
+                        for (int side = 0; side < 2; ++side)
+                            best[side] = std::max(best[side],
+                                                  TimeConversion(decoders[side], c, size, bottomUp, offset, seconds));
+                    if (best[0] == 0 || best[1] == 0) {
+                        ++failures;
+                        continue;
+                    }
+                    std::printf("%s %s %s %dx%d %d %.0f %.0f %.3f\n", arch, c.name, bottomUp ? "bottom-up" : "top-down",
+                                size.width, size.height, offset, best[0], best[1], best[1] / best[0]);
+                    logs[offset != 0] += std::log(best[1] / best[0]);
+                    ++counts[offset != 0];
+                }
+            }
+            for (int off = 0; off < 2; ++off)
+                if (counts[off])
+                    std::printf("%s %s %dx%d %s %.3f\n", arch, c.name, size.width, size.height,
+                                off ? "off-line" : "on-line", std::exp(logs[off] / counts[off]));
+            std::fflush(stdout);
+        }
+    }
+    for (const HIC decoder : decoders) ICClose(decoder);
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], "--pair") == 0) {
+        const int rounds = argc > 6 ? std::atoi(argv[6]) : 15;
+        return ComparePair(argv[2], argv[3], SizesFrom(argc > 4 ? argv[4] : "1920x1080"),
+                           argc > 5 ? std::atof(argv[5]) : 0.01, rounds < 1 ? 1 : rounds);
+    }
     if (argc < 2) {
-        std::printf("usage: icdecompress_bench <zodazi.dll> [WxH[:sets],...] [seconds per sample]\n");
+        std::printf("usage: icdecompress_bench <zodazi.dll> [WxH[:sets],...] [seconds per sample]\n"
+                    "       icdecompress_bench --pair <before.dll> <after.dll> [WxH[:sets],...] [seconds] [rounds]\n");
         return 2;
     }
     const std::vector<Size> sizes = SizesFrom(argc > 2 ? argv[2] : "640x480,1920x1080");
