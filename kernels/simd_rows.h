@@ -52,8 +52,9 @@ inline int StreamFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int
 // Where a row's steps through the caches start on a line (WalkRow), or 0.
 // Only 32-bit AVX-512 code asks: its steps, reloading what eight registers
 // do not hold, are bound by loads and stores, of which a store across two
-// lines takes two; 1080p frames 16 or 32 bytes past a line ran 1.02-1.09
-// times as fast with stores on lines (on a line, the same). The 64-bit
+// lines takes two. With stores on lines, I420 -> RGB24 on 1080p frames 16
+// or 32 bytes past a line ran 1.08 times as fast (both builds in one
+// process, sample by sample), the other conversions 0.97-1.02; the 64-bit
 // steps measured no faster.
 template <typename Level, int PixelBytes>
 inline int CachedFrom(const std::uint8_t* row, const std::uint8_t* otherRow) {
