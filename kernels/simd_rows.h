@@ -5,7 +5,7 @@
 // A level is a traits type:
 //   stepPixels            pixels of a row (of each row of an I420 pair) a step converts
 //   streamingStoreBytes   the store size its streamed steps align to; 0 for a level that never streams
-//   cachedStoresOnLines   whether its steps through the caches start their stores on lines
+//   cachedStoresOnLines   whether its I420 row pairs through the caches start their stores on lines
 //   yuy2PrefetchBytes     how far ahead a YUY2 step asks for its source; 0 for not at all
 //   Below()               the rows of the level below, for rows narrower than one step
 //   Constants, RowConstants()   what its steps read, built once a row
@@ -49,13 +49,14 @@ inline int StreamFrom(const std::uint8_t* row, const std::uint8_t* otherRow, int
     }
 }
 
-// Where a row's steps through the caches start on a line (WalkRow), or 0.
-// Only 32-bit AVX-512 code asks: its steps, reloading what eight registers
-// do not hold, are bound by loads and stores, of which a store across two
-// lines takes two. With stores on lines, I420 -> RGB24 on 1080p frames 16
-// or 32 bytes past a line ran 1.08 times as fast (both builds in one
-// process, sample by sample), the other conversions 0.97-1.02; the 64-bit
-// steps measured no faster.
+// Where an I420 row pair's steps through the caches start on a line
+// (WalkRow), or 0. Only 32-bit AVX-512 code asks: its steps, reloading what
+// eight registers do not hold, are bound by loads and stores, of which a
+// store across two lines takes two. With stores on lines, I420 -> RGB24 on
+// 1080p frames 16 or 32 bytes past a line ran 1.08 times as fast (both
+// builds in one process, sample by sample), I420 -> RGB555 no slower; the
+// YUY2 rows ran 0.91-1.00 so (RGB24 the lowest) and walk from pixel 0, and
+// the 64-bit steps measured no faster.
 template <typename Level, int PixelBytes>
 inline int CachedFrom(const std::uint8_t* row, const std::uint8_t* otherRow) {
     return Level::cachedStoresOnLines ? LineStart<PixelBytes>(row, otherRow) : 0;
@@ -72,14 +73,13 @@ void Yuy2Row(const std::uint8_t* source, std::uint8_t* destination, int width) {
     const int streamFrom = StreamFrom<Level, pixelBytes>(destination, destination, width);
     if (streamFrom < 0) PrefetchRowStart(destination, pixelBytes * width);
     const typename Level::Constants k = Level::RowConstants();
-    const int cachedFrom = CachedFrom<Level, pixelBytes>(destination, destination);
     WalkRow<Level::stepPixels, pixelBytes>(width, streamFrom, [&](int x, auto stores) __attribute__((always_inline)) {
         if constexpr (Level::yuy2PrefetchBytes != 0) {
             for (int line = 0; line < 2 * Level::stepPixels; line += 64)
                 __builtin_prefetch(source + 2 * x + Level::yuy2PrefetchBytes + line);
         }
         Level::template Yuy2Step<Output, decltype(stores)>(source + 2 * x, destination + pixelBytes * x, k);
-    }, cachedFrom);
+    });
 }
 
 template <typename Level, OutputLayout Output>
