@@ -86,13 +86,23 @@ function atOffset(arch, conversion, size, o,    a, b) {
     a = offFps[arch, conversion, "bottom-up", size, o]; b = offFps[arch, conversion, "top-down", size, o]
     return ratio(a < b ? a : b, slower(arch, conversion, size, ""))
 }
+# A table's heading in the details: its title, a note under it (none when
+# empty), the column names and the separator row, one cell for each.
+function heading(title, note, columns,    cells, unused, separator, i) {
+    print "### " title > details
+    print "" > details
+    if (note != "") { print note > details; print "" > details }
+    cells = split(columns, unused, "|")
+    separator = "|"
+    for (i = 1; i <= cells; i++) separator = separator "---|"
+    print "| " columns " |" > details
+    print separator > details
+}
 END {
     orientations["bottom-up"] = 1; orientations["top-down"] = 1
     if (details == "") details = "/dev/stdout"
-    print "### Both DLLs under Wine through ICDecompress (fps, best of the rounds), against the limit and the native run's faster peer" > details
-    print "" > details
-    print "| conversion | orientation | size | win32 fps | win64 fps | win32 / win64 | win32 / limit | win64 / limit | win32 / peer | win64 / peer |" > details
-    print "|---|---|---|---|---|---|---|---|---|---|" > details
+    heading("Both DLLs under Wine through ICDecompress (fps, best of the rounds), against the limit and the native run's faster peer", "",
+        "conversion | orientation | size | win32 fps | win64 fps | win32 / win64 | win32 / limit | win64 / limit | win32 / peer | win64 / peer")
     for (i = 0; i < n; i++) {
         split(rows[i], r, SUBSEP)
         a = fps["win32", r[1], r[2], r[3]]; b = fps["win64", r[1], r[2], r[3]]
@@ -101,12 +111,9 @@ END {
             ratio(a, limit(r[1], r[3])), ratio(b, limit(r[1], r[3])), ratio(a, peer), ratio(b, peer) > details
     }
     print "" > details
-    print "### Frames off a cache line against frames on one, the slower orientation of each conversion" > details
-    print "" > details
-    print "Source and destination both the offset past a line, as a Windows heap's large blocks are; fps on a line, then the fraction of it." > details
-    print "" > details
-    print "| conversion | size | win32 fps | win32 +16 | win32 +32 | win64 fps | win64 +16 | win64 +32 |" > details
-    print "|---|---|---|---|---|---|---|---|" > details
+    heading("Frames off a cache line against frames on one, the slower orientation of each conversion",
+        "Source and destination both the offset past a line, as a Windows heap's large blocks are; fps on a line, then the fraction of it.",
+        "conversion | size | win32 fps | win32 +16 | win32 +32 | win64 fps | win64 +16 | win64 +32")
     for (i = 0; i < n; i++) {
         split(rows[i], r, SUBSEP)
         if (r[2] != "bottom-up") continue
@@ -115,12 +122,9 @@ END {
             slower("win64", r[1], r[3], ""), atOffset("win64", r[1], r[3], 16), atOffset("win64", r[1], r[3], 32) > details
     }
     print "" > details
-    print "### Targets through the DLLs under Wine, the slower orientation of each conversion" > details
-    print "" > details
-    print "The limit: the fastest copy of (source + destination bytes) / 2 in the run, native or in either program: memcpy, the string move or the streamed copy." > details
-    print "" > details
-    print "| conversion | size | win64 / limit | win32 / limit | win32 / win64 | win64 / peer | win32 / peer | limit fps | limit copy |" > details
-    print "|---|---|---|---|---|---|---|---|---|" > details
+    heading("Targets through the DLLs under Wine, the slower orientation of each conversion",
+        "The limit: the fastest copy of (source + destination bytes) / 2 in the run, native or in either program: memcpy, the string move or the streamed copy.",
+        "conversion | size | win64 / limit | win32 / limit | win32 / win64 | win64 / peer | win32 / peer | limit fps | limit copy")
     for (i = 0; i < n; i++) {
         split(rows[i], r, SUBSEP)
         if (r[2] != "bottom-up") continue
@@ -137,10 +141,8 @@ END {
             peerTarget ? mark(p64, 2) : (rgb ? p64 : "-"), rgb ? p32 : "-", limit(conversion, size), limitWhere > details
     }
     print "" > details
-    print "### The copy against the C runtime's memcpy of the same frame, in the same program (slower orientation)" > details
-    print "" > details
-    print "| size | win32 copy / memcpy | win64 copy / memcpy |" > details
-    print "|---|---|---|" > details
+    heading("The copy against the C runtime's memcpy of the same frame, in the same program (slower orientation)", "",
+        "size | win32 copy / memcpy | win64 copy / memcpy")
     for (j = 0; j < m; j++) {
         size = sizes[j]
         printf "| %s | %s | %s |\n", size,
