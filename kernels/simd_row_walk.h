@@ -90,10 +90,10 @@ inline __attribute__((always_inline)) bool WalkStreamed(int width, int lineFrom,
 // stream as WalkStreamed says; the others go through the caches, from
 // `cachedFrom` on when it is above 0 (a LineStart), with one step at pixel
 // 0 before it, so that every store but that step's and the last starts on
-// a line. Nothing
-// orders the streamed bytes here: the frame's walk does, once after its
-// last row (streamed_stores.h), since a fence after every row waits for the
-// row's lines to reach memory, which cost 4K frames a fifth of their speed.
+// a line. Nothing orders the streamed bytes here: the frame's walk does,
+// once after its last row (streamed_stores.h), since a fence after every
+// row waits for the row's lines to reach memory, which cost 4K frames a
+// fifth of their speed.
 template <int StepPixels, int PixelBytes, typename Step>
 inline __attribute__((always_inline)) void WalkRow(int width, int streamFrom, Step step, int cachedFrom = 0) {
     if (streamFrom >= 0 && WalkStreamed<StepPixels, PixelBytes>(width, streamFrom, step)) return;
